@@ -1,0 +1,83 @@
+#include "app/run_report.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/store/pref_store.h"
+
+namespace app {
+namespace {
+
+// The double whose shortest text is the float's shortest text, so 0.7f reports as 0.7.
+double AsShortestDouble(float value) {
+  char buffer[32];
+  char* end = std::to_chars(buffer, buffer + sizeof buffer - 1, value).ptr;
+  *end = '\0';
+  return std::strtod(buffer, nullptr);
+}
+
+}  // namespace
+
+FrameStats ComputeFrameStats(std::vector<double> frameMs) {
+  FrameStats s;
+  if (frameMs.empty()) return s;
+  std::sort(frameMs.begin(), frameMs.end());
+  const size_t n = frameMs.size();
+  s.medianMs = n % 2 ? frameMs[n / 2] : (frameMs[n / 2 - 1] + frameMs[n / 2]) / 2.0;
+  // Nearest rank: the smallest value that at least 99% of the frames do not exceed.
+  const size_t rank = static_cast<size_t>(std::ceil(0.99 * static_cast<double>(n)));
+  s.p99Ms = frameMs[std::max<size_t>(rank, 1) - 1];
+  s.maxMs = frameMs.back();
+  return s;
+}
+
+std::string BuildReport(engine::Engine& engine, long long frames, const FrameStats& stats) {
+  nlohmann::ordered_json report;
+  report["frames"] = frames;
+  report["scenes"] = engine.scenesVisited();
+  nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
+  for (const auto& entry : engine.prefs().Entries()) {
+    std::visit(
+        [&](const auto& v) {
+          using V = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<V, float>) {
+            prefs[entry.key] = AsShortestDouble(v);
+          } else {
+            prefs[entry.key] = v;
+          }
+        },
+        entry.value);
+  }
+  report["prefs"] = prefs;
+  auto round3 = [](double ms) { return std::round(ms * 1000.0) / 1000.0; };
+  report["frame_ms"] = {{"median", round3(stats.medianMs)}, {"p99", round3(stats.p99Ms)}, {"max", round3(stats.maxMs)}};
+  return report.dump(2) + "\n";
+}
+
+bool WriteReport(const std::filesystem::path& file, const std::string& text) {
+  const std::filesystem::path temp = file.string() + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) {
+      engine::Log::Error("Could not write the report " + file.string());
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, file, ec);
+  if (ec) {
+    engine::Log::Error("Could not write the report " + file.string() + ": " + ec.message());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,26 @@
+#pragma once
+// The JSON summary a run writes with --report.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+struct FrameStats {
+  double medianMs = 0.0;
+  double p99Ms = 0.0;
+  double maxMs = 0.0;
+};
+
+FrameStats ComputeFrameStats(std::vector<double> frameMs);
+// The report as text: frames run, scenes visited, every stored preference, frame times.
+std::string BuildReport(engine::Engine& engine, long long frames, const FrameStats& stats);
+// Written to a temporary name and renamed, so a reader never sees half a report.
+bool WriteReport(const std::filesystem::path& file, const std::string& text);
+
+}  // namespace app

@@ -1,0 +1,197 @@
+#include "engine/net/web_service.h"
+
+#include <atomic>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/net/curl_web_backend.h"
+#include "engine/net/local_url.h"
+
+namespace engine {
+namespace {
+
+std::atomic<WebService*> g_current{nullptr};
+std::atomic<bool> g_missingReported{false};
+
+// Long enough to cost nothing while transfers wait on the network; Wake cuts it short for new work.
+constexpr std::chrono::milliseconds kMaxTransferWait{250};
+
+constexpr const char* kStoppedError = "web service stopped";
+
+}  // namespace
+
+WebService::WebService(std::unique_ptr<WebBackend> backend, std::filesystem::path assetsDir)
+    : backend_(backend ? std::move(backend) : std::make_unique<CurlWebBackend>()),
+      assetsDir_(assetsDir.empty() ? Application::assetsPath() : std::move(assetsDir)) {
+  worker_ = std::thread([this] { WorkerLoop(); });
+}
+
+WebService::~WebService() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  backend_->Wake();
+  worker_.join();
+  // The backend goes first: its transfers still write into the bodies of the jobs in flight.
+  backend_.reset();
+  Poll();
+
+  std::vector<Job> unfinished = std::move(submitted_);
+  for (auto& [id, job] : inFlight_) unfinished.push_back(std::move(job));
+  inFlight_.clear();
+  if (!unfinished.empty()) {
+    Log::Info("Web service stopped with " + std::to_string(unfinished.size()) + " requests unfinished");
+  }
+  for (auto& job : unfinished) {
+    if (auto request = job.request.lock()) request->Complete(0, kStoppedError, {});
+  }
+  WebService* self = this;
+  g_current.compare_exchange_strong(self, nullptr);
+}
+
+void WebService::SetCurrent(WebService* service) {
+  g_current = service;
+  if (service) g_missingReported = false;
+}
+
+WebService* WebService::Current() { return g_current; }
+
+void WebService::ReportMissingService() {
+  if (!g_missingReported.exchange(true)) {
+    Log::Error("Web request made while no web service runs; such requests fail with \"no web service\"");
+  }
+}
+
+std::string WebService::LoggableUrl(const std::string& url) {
+  std::string shown = url.substr(0, url.find_first_of("?#"));
+  const size_t scheme = shown.find("://");
+  if (scheme == std::string::npos) return shown;
+  const size_t hostStart = scheme + 3;
+  const size_t at = shown.find('@', hostStart);
+  if (at != std::string::npos && at < shown.find('/', hostStart)) shown.erase(hostStart, at + 1 - hostStart);
+  return shown;
+}
+
+std::shared_ptr<WebRequest> WebService::Submit(const std::string& url, const std::filesystem::path& file,
+                                               const RequestOptions& options) {
+  std::shared_ptr<WebRequest> request(new WebRequest(url));
+  Job job;
+  job.url = url;
+  job.file = file;
+  job.options = options;
+  job.request = request;
+  job.immediate = IsLocalUrl(url) || backend_->answersAtOnce();
+  {
+    std::lock_guard lock(mutex_);
+    job.id = nextId_++;
+    if (job.immediate) ++immediatePending_;
+    submitted_.push_back(std::move(job));
+  }
+  wake_.notify_one();
+  backend_->Wake();
+  return request;
+}
+
+void WebService::Poll() {
+  std::vector<Result> results;
+  {
+    std::unique_lock lock(mutex_);
+    // Answers that need no network (local files, a scripted responder) are promised for the very
+    // next frame, which keeps tests deterministic; they take the worker a moment at most.
+    delivered_.wait(lock, [this] { return immediatePending_ == 0 || stopping_; });
+    results.swap(completed_);
+  }
+  for (auto& r : results) {
+    if (!r.error.empty()) Log::Error("Web request to " + LoggableUrl(r.url) + " failed: " + r.error);
+    // A request its caller let go of simply has nobody to tell.
+    if (auto request = r.request.lock()) {
+      request->Complete(r.responseCode, std::move(r.error), std::move(r.text));
+    }
+  }
+}
+
+void WebService::WorkerLoop() {
+  std::vector<Result> finished;
+  std::vector<WebOutcome> outcomes;
+  for (;;) {
+    std::vector<Job> batch;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !submitted_.empty() || !inFlight_.empty(); });
+      if (stopping_) return;
+      batch.swap(submitted_);
+    }
+    for (auto& job : batch) StartJob(std::move(job), finished);
+    // Local answers must not wait behind the network.
+    Deliver(finished);
+    if (inFlight_.empty()) continue;
+
+    outcomes.clear();
+    backend_->Run(kMaxTransferWait, outcomes);
+    for (const auto& outcome : outcomes) {
+      auto it = inFlight_.find(outcome.id);
+      if (it == inFlight_.end()) continue;
+      finished.push_back(Finish(it->second, outcome));
+      inFlight_.erase(it);
+    }
+    Deliver(finished);
+  }
+}
+
+void WebService::Deliver(std::vector<Result>& finished) {
+  if (finished.empty()) return;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& r : finished) {
+      if (r.immediate) --immediatePending_;
+      completed_.push_back(std::move(r));
+    }
+  }
+  finished.clear();
+  delivered_.notify_all();
+}
+
+void WebService::StartJob(Job job, std::vector<Result>& finished) {
+  job.body = std::make_unique<ResponseBody>(job.options.maxBodyBytes, job.file);
+  if (!job.body->error().empty()) {
+    finished.push_back(Finish(job, {}));
+    return;
+  }
+  if (IsLocalUrl(job.url)) {
+    finished.push_back(Finish(job, ServeLocalUrl(job.url, assetsDir_, *job.body)));
+    return;
+  }
+  WebTransfer transfer;
+  transfer.id = job.id;
+  transfer.url = job.url;
+  transfer.timeoutSeconds = job.options.timeoutSeconds;
+  transfer.body = job.body.get();
+  const uint64_t id = job.id;
+  inFlight_.emplace(id, std::move(job));
+  backend_->Start(transfer);
+}
+
+WebService::Result WebService::Finish(Job& job, const WebOutcome& outcome) {
+  Result result;
+  result.request = std::move(job.request);
+  result.url = std::move(job.url);
+  result.immediate = job.immediate;
+  result.responseCode = outcome.responseCode;
+  ResponseBody& body = *job.body;
+  // The body's own complaint (over the cap, disk full) explains a transport abort best.
+  result.error = !body.error().empty() ? body.error() : outcome.error;
+  if (result.error.empty() && outcome.responseCode >= 400) {
+    result.error = "HTTP " + std::to_string(outcome.responseCode);
+  }
+  if (body.isFile()) {
+    if (result.error.empty() && !body.Commit()) result.error = body.error();
+    body.Discard();
+  } else if (outcome.error.empty() && body.error().empty()) {
+    result.text = body.TakeText();
+  }
+  return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,313 @@
+#include "engine/store/pref_store.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <cstdint>
+#include <ctime>
+#include <limits>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+// Another copy of the game writing at the same moment is worth a short wait, not a stalled frame.
+constexpr int kBusyTimeoutMs = 200;
+
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) : ok_(sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) == SQLITE_OK) {}
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  bool ok() const { return ok_; }
+  sqlite3_stmt* get() const { return stmt_; }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+  bool ok_;
+};
+
+int Exec(sqlite3* db, const char* sql, std::string& error) {
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) error = sqlite3_errmsg(db);
+  return rc;
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
+  sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+// Floats are kept as their raw bits: SQLite turns a NaN into NULL, and the bits bring back
+// exactly the float that was written, -0 and denormals included.
+std::int64_t FloatBits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+const char* TypeName(const PrefValue& value) {
+  static constexpr const char* kNames[] = {"int", "float", "string"};
+  return kNames[value.index()];
+}
+
+void BindValue(sqlite3_stmt* stmt, int index, const PrefValue& value) {
+  if (const int* i = std::get_if<int>(&value)) {
+    sqlite3_bind_int(stmt, index, *i);
+  } else if (const float* f = std::get_if<float>(&value)) {
+    sqlite3_bind_int64(stmt, index, FloatBits(*f));
+  } else {
+    BindText(stmt, index, std::get<std::string>(value));
+  }
+}
+
+// The value of a row, or nothing when the row was not written by this store (edited by hand,
+// or from a build with other types).
+std::optional<PrefValue> DecodeRow(sqlite3_stmt* stmt) {
+  if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) return std::nullopt;
+  const std::string type = ColumnText(stmt, 1);
+  const int storage = sqlite3_column_type(stmt, 2);
+  const std::int64_t number = sqlite3_column_int64(stmt, 2);
+  if (type == "int" && storage == SQLITE_INTEGER && number >= std::numeric_limits<int>::min() &&
+      number <= std::numeric_limits<int>::max()) {
+    return static_cast<int>(number);
+  }
+  if (type == "float" && storage == SQLITE_INTEGER && number >= 0 &&
+      number <= std::numeric_limits<std::uint32_t>::max()) {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(number));
+  }
+  if (type == "string" && storage == SQLITE_TEXT) return ColumnText(stmt, 2);
+  return std::nullopt;
+}
+
+// Same type and same bits, so that 0 and -0 differ and a NaN equals itself.
+bool SameValue(const PrefValue& a, const PrefValue& b) {
+  if (a.index() != b.index()) return false;
+  if (const float* f = std::get_if<float>(&a)) return FloatBits(*f) == FloatBits(std::get<float>(b));
+  return a == b;
+}
+
+}  // namespace
+
+PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) {
+  std::string error;
+  const int rc = Open(error);
+  if (rc == SQLITE_OK) return;
+  // Closing must not checkpoint: that would write into the damaged file and delete its WAL,
+  // which may hold the last good saves.
+  if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
+  CloseDatabase();
+
+  std::error_code ec;
+  // A busy file is in use by another copy of the game, not damaged.
+  if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED && std::filesystem::exists(file_, ec)) {
+    const std::filesystem::path aside = SetAside(ec);
+    if (!ec) {
+      Log::Error("Preferences file " + file_.string() + " is damaged (" + error + "); set aside as " +
+                 aside.filename().string() + ", starting with empty preferences");
+      if (Open(error) == SQLITE_OK) return;
+      CloseDatabase();
+    } else {
+      error += "; it could not be set aside: " + ec.message();
+    }
+  }
+  Log::Error("Could not open the preferences file " + file_.string() + " (" + error +
+             "); preferences last only this session");
+}
+
+PrefStore::~PrefStore() {
+  Save();
+  CloseDatabase();
+}
+
+int PrefStore::Open(std::string& error) {
+  int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    return rc;
+  }
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  // WAL keeps every committed transaction through a killed process; FULL makes it survive a
+  // power cut as well, which costs one sync per commit and commits are seconds apart.
+  if ((rc = Exec(db_, "PRAGMA journal_mode=WAL", error)) != SQLITE_OK) return rc;
+  if ((rc = Exec(db_, "PRAGMA synchronous=FULL", error)) != SQLITE_OK) return rc;
+  {
+    Statement check(db_, "PRAGMA integrity_check(1)");
+    rc = check.ok() ? sqlite3_step(check.get()) : sqlite3_errcode(db_);
+    if (rc != SQLITE_ROW) {
+      error = sqlite3_errmsg(db_);
+      return rc;
+    }
+    const std::string verdict = ColumnText(check.get(), 0);
+    if (verdict != "ok") {
+      error = "integrity check: " + verdict;
+      return SQLITE_CORRUPT;
+    }
+  }
+  rc = Exec(db_,
+            "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
+            error);
+  return rc == SQLITE_OK ? LoadRows(error) : rc;
+}
+
+int PrefStore::LoadRows(std::string& error) {
+  Statement rows(db_, "SELECT key, type, value FROM prefs");
+  if (!rows.ok()) {
+    error = sqlite3_errmsg(db_);
+    return sqlite3_errcode(db_);
+  }
+  std::map<std::string, PrefValue> loaded;
+  int skipped = 0;
+  int rc;
+  while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+    if (auto value = DecodeRow(rows.get())) {
+      loaded.emplace(ColumnText(rows.get(), 0), std::move(*value));
+    } else {
+      ++skipped;
+    }
+  }
+  if (rc != SQLITE_DONE) {
+    error = sqlite3_errmsg(db_);
+    return rc;
+  }
+  if (skipped > 0) {
+    Log::Error("Preferences file " + file_.string() + ": skipped " + std::to_string(skipped) +
+               " unreadable entries");
+  }
+  values_ = std::move(loaded);
+  return SQLITE_OK;
+}
+
+// The companions keep their suffixes beside the set-aside file, so the set still opens together
+// for a look and a stale WAL cannot be replayed into the fresh store.
+std::filesystem::path PrefStore::SetAside(std::error_code& ec) {
+  const std::string stem = file_.string() + ".damaged-" + std::to_string(std::time(nullptr));
+  std::string aside = stem;
+  for (int n = 2; std::filesystem::exists(aside, ec); ++n) aside = stem + "." + std::to_string(n);
+  std::filesystem::rename(file_, aside, ec);
+  if (ec) return {};
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    const std::filesystem::path companion = file_.string() + suffix;
+    std::error_code ignored;
+    if (std::filesystem::exists(companion, ignored)) std::filesystem::rename(companion, aside + suffix, ignored);
+  }
+  return aside;
+}
+
+void PrefStore::CloseDatabase() {
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+const PrefValue* PrefStore::Find(const std::string& key) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &it->second;
+}
+
+int PrefStore::GetInt(const std::string& key, int def) const {
+  const PrefValue* v = Find(key);
+  const int* i = v ? std::get_if<int>(v) : nullptr;
+  return i ? *i : def;
+}
+
+float PrefStore::GetFloat(const std::string& key, float def) const {
+  const PrefValue* v = Find(key);
+  const float* f = v ? std::get_if<float>(v) : nullptr;
+  return f ? *f : def;
+}
+
+std::string PrefStore::GetString(const std::string& key, const std::string& def) const {
+  const PrefValue* v = Find(key);
+  const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
+  return s ? *s : def;
+}
+
+void PrefStore::SetInt(const std::string& key, int value) { Put(key, value); }
+void PrefStore::SetFloat(const std::string& key, float value) { Put(key, value); }
+void PrefStore::SetString(const std::string& key, const std::string& value) { Put(key, value); }
+
+// Writing what is already there is no change, so a screen that sets its values every frame does
+// not cause a commit every two seconds.
+void PrefStore::Put(const std::string& key, PrefValue value) {
+  auto it = values_.find(key);
+  if (it != values_.end() && SameValue(it->second, value)) return;
+  values_.insert_or_assign(key, std::move(value));
+  dirty_.insert(key);
+}
+
+bool PrefStore::HasKey(const std::string& key) const { return values_.contains(key); }
+
+void PrefStore::DeleteKey(const std::string& key) {
+  if (values_.erase(key) > 0) dirty_.insert(key);
+}
+
+void PrefStore::DeleteAll() {
+  values_.clear();
+  dirty_.clear();
+  clearAll_ = true;
+}
+
+bool PrefStore::HasUnsavedChanges() const { return clearAll_ || !dirty_.empty(); }
+
+void PrefStore::Save() {
+  if (!HasUnsavedChanges()) return;
+  std::string error;
+  if (db_ && !Commit(error)) {
+    // One line per run of failures; the changes stay pending and the next save tries again.
+    if (!saveFailing_) Log::Error("Could not save preferences to " + file_.string() + " (" + error + ")");
+    saveFailing_ = true;
+    return;
+  }
+  saveFailing_ = false;
+  dirty_.clear();
+  clearAll_ = false;
+  changedAt_.reset();
+}
+
+bool PrefStore::Commit(std::string& error) {
+  if (Exec(db_, "BEGIN IMMEDIATE", error) != SQLITE_OK) return false;
+  bool ok = !clearAll_ || Exec(db_, "DELETE FROM prefs", error) == SQLITE_OK;
+  Statement put(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)");
+  Statement erase(db_, "DELETE FROM prefs WHERE key = ?1");
+  ok = ok && put.ok() && erase.ok();
+  for (auto key = dirty_.begin(); ok && key != dirty_.end(); ++key) {
+    auto it = values_.find(*key);
+    sqlite3_stmt* stmt = it == values_.end() ? erase.get() : put.get();
+    BindText(stmt, 1, *key);
+    if (it != values_.end()) {
+      sqlite3_bind_text(stmt, 2, TypeName(it->second), -1, SQLITE_STATIC);
+      BindValue(stmt, 3, it->second);
+    }
+    ok = sqlite3_step(stmt) == SQLITE_DONE;
+    if (!ok) error = sqlite3_errmsg(db_);
+    sqlite3_reset(stmt);
+  }
+  ok = ok && Exec(db_, "COMMIT", error) == SQLITE_OK;
+  if (!ok) {
+    if (error.empty()) error = sqlite3_errmsg(db_);
+    std::string ignored;
+    Exec(db_, "ROLLBACK", ignored);
+  }
+  return ok;
+}
+
+void PrefStore::Tick(double realtimeSeconds) {
+  if (!HasUnsavedChanges()) return;
+  if (!changedAt_) changedAt_ = realtimeSeconds;
+  if (realtimeSeconds - *changedAt_ < kAutoSaveDelay) return;
+  Save();
+  // A failed commit waits another delay rather than retrying every frame.
+  if (HasUnsavedChanges()) changedAt_ = realtimeSeconds;
+}
+
+std::vector<PrefEntry> PrefStore::Entries() const {
+  std::vector<PrefEntry> entries;
+  entries.reserve(values_.size());
+  for (const auto& [key, value] : values_) entries.push_back({key, value});
+  return entries;
+}
+
+}  // namespace engine

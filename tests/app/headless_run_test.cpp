@@ -1,0 +1,83 @@
+// The game binary run headless, as QA and CI run it: frames, report, and data kept between runs.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "support/test_world.h"
+
+namespace {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;
+};
+
+RunResult RunGame(const std::string& args) {
+  RunResult r;
+  const std::string cmd = std::string(HT_GAME_BINARY) + " " + args + " 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
+  const int status = pclose(pipe);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+nlohmann::json ReadJson(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return nlohmann::json::parse(ss.str(), nullptr, false);
+}
+
+struct HeadlessRun : ::testing::Test {
+  std::filesystem::path dir = testing_support::MakeTempDir("ht-run");
+  ~HeadlessRun() override { std::filesystem::remove_all(dir); }
+  std::string data() const { return "--data-dir " + (dir / "data").string(); }
+  std::string report() const { return (dir / "r.json").string(); }
+};
+
+TEST_F(HeadlessRun, ReportsFramesScenesAndFrameTimes) {
+  RunResult r = RunGame("--headless --frames 120 --log-level error " + data() + " --report " + report());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  nlohmann::json j = ReadJson(report());
+  ASSERT_FALSE(j.is_discarded());
+  EXPECT_EQ(j["frames"], 120);
+  EXPECT_EQ(j["scenes"], nlohmann::json::array({"Empty"}));
+  EXPECT_TRUE(j["prefs"].is_object());
+  for (const char* k : {"median", "p99", "max"}) EXPECT_TRUE(j["frame_ms"][k].is_number()) << k;
+  EXPECT_LE(j["frame_ms"]["median"].get<double>(), j["frame_ms"]["max"].get<double>());
+  EXPECT_TRUE(std::filesystem::exists(dir / "data" / "prefs.db"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "data" / "highway-throttle.log"));
+}
+
+TEST_F(HeadlessRun, ASecondRunSeesWhatTheFirstSaved) {
+  RunResult first = RunGame("--headless --frames 5 --log-level error " + data() +
+                            " --set-pref Coins=int:1207 --set-pref FXVolume=float:0.7 --set-pref Name=string:Rider");
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  RunResult second = RunGame("--headless --frames 5 --log-level error " + data() + " --report " + report());
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  nlohmann::json prefs = ReadJson(report())["prefs"];
+  EXPECT_EQ(prefs["Coins"], 1207);
+  EXPECT_EQ(prefs["FXVolume"].get<double>(), 0.7);  // written as the float's shortest text
+  EXPECT_EQ(prefs["Name"], "Rider");
+}
+
+TEST_F(HeadlessRun, UsageErrorsExitWithTwo) {
+  EXPECT_EQ(RunGame("--frames many").exitCode, 2);
+  RunResult unknownScene = RunGame("--headless --frames 1 " + data() + " --scene Nowhere");
+  EXPECT_EQ(unknownScene.exitCode, 2);
+  EXPECT_NE(unknownScene.output.find("Nowhere"), std::string::npos);
+  RunResult help = RunGame("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find("--set-pref"), std::string::npos);
+}
+
+}  // namespace
