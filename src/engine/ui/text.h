@@ -1,0 +1,33 @@
+#pragma once
+// A text label. The renderer lays it out in its rectangle.
+
+#include <string>
+
+#include "engine/ui/graphic.h"
+
+namespace engine::ui {
+
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
+};
+
+class Text : public Graphic {
+ public:
+  std::string text;
+  int fontSize = 14;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  // Shrink or grow the font between the two sizes so the text fills its rectangle.
+  bool bestFit = false;
+  int bestFitMinSize = 10;
+  int bestFitMaxSize = 40;
+};
+
+}  // namespace engine::ui
