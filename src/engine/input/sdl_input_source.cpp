@@ -80,12 +80,15 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
       if (!e.key.repeat) Key(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
       break;
     case SDL_MOUSEMOTION:
+      // Touches arrive as finger events; SDL's mouse copies of them would click twice.
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       Push(PointerEvent{
           ToPixels(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), false),
           ToPixels(e.motion.windowID, static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel), true)});
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
       if (KeyCode k = Lookup(kMouseButtons, e.button.button); k != KeyCode::None)
         Push(KeyEvent{k, e.type == SDL_MOUSEBUTTONDOWN});
       break;

@@ -77,7 +77,13 @@ TEST_F(SdlSourceTest, MouseInPixelsFromTheBottomLeft) {
   wheel.wheel.preciseY = 1.0f;
   wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
 
-  const auto events = Feed({motion, right, wheel});
+  // SDL's mouse copies of touches are dropped: the finger events already carry them.
+  SDL_Event fromTouch = right;
+  fromTouch.button.which = SDL_TOUCH_MOUSEID;
+  SDL_Event moveFromTouch = motion;
+  moveFromTouch.motion.which = SDL_TOUCH_MOUSEID;
+
+  const auto events = Feed({motion, right, fromTouch, moveFromTouch, wheel});
   ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(std::get<PointerEvent>(events[0]).position, Vector2(100, 700));
   EXPECT_EQ(std::get<PointerEvent>(events[0]).delta, Vector2(3, -4));
