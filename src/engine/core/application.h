@@ -30,7 +30,7 @@ class Application {
 
   // The default data folder: $XDG_DATA_HOME/highway-throttle or ~/.local/share/highway-throttle.
   static std::filesystem::path DefaultDataPath();
-  // assets/ beside the binary if present, else the source tree's.
+  // assets/ beside the binary if present, else the build folder's packed assets.
   static std::filesystem::path DefaultAssetsPath();
 };
 
