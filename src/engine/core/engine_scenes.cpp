@@ -109,13 +109,12 @@ void Engine::ActivateScene(std::unique_ptr<Scene> scene, std::vector<Component*>
 void Engine::UnloadScene(std::unique_ptr<Scene> scene) {
   const SceneInfo info{scene->name(), scene->buildIndex()};
   const bool wasLoaded = scene->loaded_;
-  for (GameObject* root : scene->GetRootGameObjects()) {
-    std::vector<GameObject*> tree;
-    CollectSubtree(root, tree);
-    for (GameObject* o : tree) {
-      o->destroyed_ = true;
-      for (size_t i = 0; i < o->components_.size(); ++i) TearDownComponent(o->components_[i].get());
-    }
+  // The whole scene is going: nothing in it may still look alive to callbacks of the teardown.
+  std::vector<GameObject*> all;
+  for (GameObject* root : scene->GetRootGameObjects()) CollectSubtree(root, all);
+  for (GameObject* o : all) o->destroyed_ = true;
+  for (GameObject* o : all) {
+    for (size_t i = 0; i < o->components_.size(); ++i) TearDownComponent(o->components_[i].get());
   }
   scene->loaded_ = false;
   // Objects must not point at transforms of other objects while they are freed one by one.
