@@ -8,6 +8,7 @@
 #include "content/scene_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/random.h"
 #include "engine/store/player_prefs.h"
 
@@ -46,7 +47,11 @@ int Run(const Options& options) {
   // No window exists in this build, so every run is a headless one on the fixed frame clock.
   config.fixedFrameTime = options.fixedDt;
   engine::Engine engine(std::move(config));
-  if (!options.headless) engine::Log::Info("This build has no game window yet; running headless");
+  if (!options.headless) {
+    // Sound on the player's device; without one the null backend keeps the game going silently.
+    engine::AudioSystem::InstallDevice();
+    engine::Log::Info("This build has no game window yet; running headless");
+  }
 
   engine::Random::InitState(options.seed ? *options.seed : static_cast<unsigned>(std::time(nullptr)));
   StorePrefs(options.prefs);
