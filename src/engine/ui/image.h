@@ -22,6 +22,8 @@ class Image : public Graphic {
   Sprite sprite;
   // Draw the picture at its own aspect ratio inside the rectangle instead of stretching it.
   bool preserveAspect = false;
+  // Rounded corners, in reference pixels (scaled with the canvas like every size).
+  float cornerRadius = 0.0f;
 };
 
 }  // namespace engine::ui
