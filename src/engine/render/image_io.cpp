@@ -1,0 +1,126 @@
+#include "engine/render/image_io.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+
+// The only place the stb image code is compiled.
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#define STBI_WRITE_NO_STDIO
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace engine {
+namespace {
+
+void FlipRows(std::vector<uint8_t>& rgba, int width, int height) {
+  const size_t row = static_cast<size_t>(width) * 4;
+  std::vector<uint8_t> tmp(row);
+  for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+    uint8_t* a = rgba.data() + static_cast<size_t>(top) * row;
+    uint8_t* b = rgba.data() + static_cast<size_t>(bottom) * row;
+    std::copy(a, a + row, tmp.data());
+    std::copy(b, b + row, a);
+    std::copy(tmp.begin(), tmp.end(), b);
+  }
+}
+
+void AppendBytes(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(context);
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  out->insert(out->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> DecodeImage(std::span<const uint8_t> bytes, std::string_view what) {
+  const std::string name(what);
+  if (bytes.size() > kMaxImageFileBytes) {
+    Log::Error("The picture " + name + " was refused: " + std::to_string(bytes.size()) + " bytes is over the limit");
+    return nullptr;
+  }
+  const int length = static_cast<int>(bytes.size());
+  int width = 0, height = 0, channels = 0;
+  if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) {
+    Log::Error("The picture " + name + " could not be read: " + stbi_failure_reason());
+    return nullptr;
+  }
+  if (width > Texture::kMaxSide || height > Texture::kMaxSide) {
+    Log::Error("The picture " + name + " was refused: " + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels is over the limit");
+    return nullptr;
+  }
+  stbi_uc* decoded = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
+  if (!decoded) {
+    Log::Error("The picture " + name + " could not be decoded: " + stbi_failure_reason());
+    return nullptr;
+  }
+  std::vector<uint8_t> rgba(decoded, decoded + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  stbi_image_free(decoded);
+  FlipRows(rgba, width, height);
+  return Texture::Create(width, height, rgba);
+}
+
+std::shared_ptr<Texture> LoadImage(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) {
+    Log::Error("The picture " + file.string() + " could not be opened: " + ec.message());
+    return nullptr;
+  }
+  if (size > kMaxImageFileBytes) {
+    Log::Error("The picture " + file.string() + " was refused: " + std::to_string(size) + " bytes is over the limit");
+    return nullptr;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    Log::Error("The picture " + file.string() + " could not be read");
+    return nullptr;
+  }
+  return DecodeImage(bytes, file.string());
+}
+
+bool WritePng(const std::filesystem::path& file, int width, int height, std::span<const uint8_t> rgba) {
+  if (width < 1 || height < 1 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+    Log::Error("No PNG was written to " + file.string() + ": the picture has no pixels or the wrong size");
+    return false;
+  }
+  std::vector<uint8_t> png;
+  // Starting at the last row with a negative stride turns the bottom-up rows into PNG's top-down.
+  const int stride = width * 4;
+  const uint8_t* lastRow = rgba.data() + static_cast<size_t>(height - 1) * static_cast<size_t>(stride);
+  if (!stbi_write_png_to_func(AppendBytes, &png, width, height, 4, lastRow, -stride)) {
+    Log::Error("No PNG was written to " + file.string() + ": encoding failed");
+    return false;
+  }
+  std::filesystem::path tmp = file;
+  tmp += ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    out.flush();
+    if (!out) {
+      Log::Error("No PNG was written to " + file.string() + ": the file could not be written");
+      std::error_code ignored;
+      std::filesystem::remove(tmp, ignored);
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, file, ec);
+  if (ec) {
+    Log::Error("No PNG was written to " + file.string() + ": " + ec.message());
+    std::filesystem::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

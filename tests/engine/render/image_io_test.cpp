@@ -1,0 +1,145 @@
+// Pictures in and out, including the hostile ones a download could bring.
+
+#include "engine/render/image_io.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <fstream>
+
+#include "support/test_world.h"
+
+using namespace engine;
+
+namespace {
+
+class Images : public ::testing::Test {
+ protected:
+  // A width x height picture whose pixel (x, y) encodes its own position, rows bottom to top.
+  static std::vector<uint8_t> Pattern(int width, int height) {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        rgba.insert(rgba.end(), {static_cast<uint8_t>(x * 40), static_cast<uint8_t>(y * 40), 200, 255});
+      }
+    }
+    return rgba;
+  }
+
+  static std::vector<uint8_t> ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  testing_support::TestWorld world;
+};
+
+TEST_F(Images, PngWrittenThenLoadedKeepsEveryPixelTheRightWayUp) {
+  const auto file = world.dataDir() / "picture.png";
+  const auto pixels = Pattern(5, 3);
+  ASSERT_TRUE(WritePng(file, 5, 3, pixels));
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+  const auto texture = LoadImage(file);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->width(), 5);
+  EXPECT_EQ(texture->height(), 3);
+  EXPECT_EQ(texture->pixels(), pixels);
+}
+
+TEST_F(Images, JpegFromMemoryDecodes) {
+  std::vector<uint8_t> jpeg;
+  const auto pixels = Pattern(4, 4);
+  // Upside down on purpose: the encoder takes rows top to bottom.
+  stbi_write_jpg_to_func(
+      [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(context);
+        out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+      },
+      &jpeg, 4, 4, 4, pixels.data(), 100);
+  const auto texture = DecodeImage(jpeg, "a download");
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->width(), 4);
+  // The encoder's first row (y = 0 of the pattern) is the picture's top row.
+  EXPECT_NEAR(texture->pixels()[(3 * 4 + 0) * 4 + 1], 0, 12);
+  EXPECT_NEAR(texture->pixels()[(0 * 4 + 0) * 4 + 1], 120, 12);
+}
+
+TEST_F(Images, HostileOrBrokenPicturesGiveNoTextureAndOneErrorLine) {
+  // A real PNG too wide to accept: small on disk, far too large decoded.
+  const auto wide = world.dataDir() / "wide.png";
+  ASSERT_TRUE(WritePng(wide, 5000, 1, std::vector<uint8_t>(5000 * 4, 7)));
+  // A file over the size cap (sparse, so nothing is really written).
+  const auto huge = world.dataDir() / "huge.png";
+  std::ofstream(huge).put('x');
+  std::filesystem::resize_file(huge, kMaxImageFileBytes + 1);
+  // A PNG cut off half-way.
+  const auto good = world.dataDir() / "good.png";
+  ASSERT_TRUE(WritePng(good, 64, 64, Pattern(64, 64)));
+  auto bytes = ReadAll(good);
+  bytes.resize(bytes.size() / 2);
+  const auto cut = world.dataDir() / "cut.png";
+  std::ofstream(cut, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  const auto text = world.dataDir() / "notes.png";
+  std::ofstream(text) << "this is not a picture";
+
+  struct Case {
+    std::filesystem::path file;
+    const char* line;
+  };
+  const Case cases[] = {
+      {wide, "5000 x 1 pixels is over the limit"},
+      {huge, "bytes is over the limit"},
+      {cut, "could not be decoded"},
+      {text, "could not be read"},
+      {world.dataDir() / "missing.png", "could not be opened"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.filename().string());
+    world.ClearLogs();
+    EXPECT_EQ(LoadImage(c.file), nullptr);
+    const auto lines = world.logs();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, LogLevel::Error);
+    EXPECT_NE(lines[0].text.find(c.line), std::string::npos) << lines[0].text;
+    EXPECT_NE(lines[0].text.find(c.file.filename().string()), std::string::npos) << lines[0].text;
+  }
+}
+
+TEST_F(Images, WritingRefusesPixelsThatDoNotFitTheSize) {
+  EXPECT_FALSE(WritePng(world.dataDir() / "bad.png", 4, 4, std::vector<uint8_t>(10)));
+  EXPECT_FALSE(std::filesystem::exists(world.dataDir() / "bad.png"));
+  EXPECT_TRUE(world.HasLog("wrong size", LogLevel::Error));
+}
+
+TEST_F(Images, TexturesRefuseBadSizesAndTrackTheAreaThatChanged) {
+  EXPECT_EQ(Texture::Create(0, 4), nullptr);
+  EXPECT_EQ(Texture::Create(Texture::kMaxSide + 1, 1), nullptr);
+  EXPECT_EQ(Texture::Create(2, 2, std::vector<uint8_t>(15)), nullptr);
+
+  auto atlas = Texture::Create(8, 8);
+  ASSERT_NE(atlas, nullptr);
+  EXPECT_EQ(atlas->pixels(), std::vector<uint8_t>(8 * 8 * 4, 0));
+  ASSERT_TRUE(atlas->TakeChangedArea());  // the whole texture, before its first upload
+  EXPECT_FALSE(atlas->TakeChangedArea());
+
+  const std::vector<uint8_t> glyph(2 * 3 * 4, 255);
+  ASSERT_TRUE(atlas->Update({1, 2, 2, 3}, glyph));
+  ASSERT_TRUE(atlas->Update({5, 0, 2, 3}, glyph));
+  const auto area = atlas->TakeChangedArea();
+  ASSERT_TRUE(area);
+  EXPECT_EQ(area->x, 1);
+  EXPECT_EQ(area->y, 0);
+  EXPECT_EQ(area->width, 6);
+  EXPECT_EQ(area->height, 5);
+  EXPECT_EQ(atlas->pixels()[(2 * 8 + 1) * 4], 255);  // row 2, column 1
+  EXPECT_EQ(atlas->pixels()[(2 * 8 + 3) * 4], 0);    // just right of the first glyph
+
+  const auto before = atlas->pixels();
+  EXPECT_FALSE(atlas->Update({7, 7, 2, 2}, std::vector<uint8_t>(16, 1)));  // leaves the texture
+  EXPECT_FALSE(atlas->Update({0, 0, 2, 2}, std::vector<uint8_t>(3, 1)));   // wrong length
+  EXPECT_EQ(atlas->pixels(), before);
+  EXPECT_FALSE(atlas->TakeChangedArea());
+}
+
+}  // namespace
