@@ -1,0 +1,68 @@
+#pragma once
+// The crash and the revive, on the player's bike. Every contact with the road edge or a traffic
+// vehicle is tested against deadVelocity; a crash freezes the bike and the traffic, shows the
+// crash overlay and the revive offer and asks the hub for the level-failed interstitial. The
+// player's answer either puts the bike back in the middle of the road (SaveMe) or ends the ride at
+// the finish menu (CloseSaveMe).
+//
+// Traffic vehicles are known here only as objects tagged "Traffic Car" with a rigid body. Stopping
+// the hit vehicle's own drive (TrafficCar) and pausing the traffic spawner (VehicleSpawner.isActive)
+// join the crash and the revive when those traffic components exist.
+
+#include <memory>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+
+namespace ride {
+
+class GameManager;
+class InputSystem;
+
+class CollisionController : public engine::Component {
+ public:
+  std::shared_ptr<engine::AudioClip> collisionSound;
+  std::shared_ptr<engine::AudioClip> deadSound;
+  engine::Ref<engine::AudioSource> collisionSource;
+  engine::Ref<engine::AudioSource> deadSource;
+  // Relative impact speed above which a contact is a crash; exactly this speed is not.
+  float deadVelocity = 30.0f;
+  engine::Ref<GameManager> manager;
+  engine::Ref<InputSystem> inputSystem;
+  engine::Ref<engine::Animator> deadAnimation;
+  float respawnTime = 0.1f;
+  // The floating near-pass text and where on the bike it appears.
+  engine::Prefab scorePrefab;
+  engine::Ref<engine::Transform> scorePosition;
+  // The traffic frozen by the last crash.
+  std::vector<engine::Ref<engine::GameObject>> trafficVehicles;
+
+  void Dead();
+  // The player's answers to the revive offer (through GameManager).
+  void SaveMe();
+  void CloseSaveMe();
+  void SpawnScorePrefab(int score);
+
+  // Stops the bike where it is and freezes the traffic around it, as a crash does, without the
+  // crash's overlay, sound and offer: the end of a timed ride whose time ran out.
+  void StopRide();
+
+  void Start() override;
+  void OnCollisionEnter(const engine::Collision& collision) override;
+
+ private:
+  engine::Coroutine ReSpawning();
+  engine::Coroutine EndSpawn();
+  void FreezeBike();
+  void FreezeTraffic();
+  void ShowControls(bool shown);
+  void SetEngineVolume(float volume);
+};
+
+}  // namespace ride

@@ -1,0 +1,280 @@
+// The ride's input: the start in button steering, the control groups per mode, steering per mode,
+// throttle and brake in both throttle modes, and the keyboard's wheelie and horn keys.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bike_fixture.h"
+#include "engine/audio/audio_clip.h"
+#include "ride/vehicle_audio.h"
+#include "ride/wheelie.h"
+
+namespace ride_test {
+namespace {
+
+std::shared_ptr<AudioClip> Tone(const std::string& name, float seconds) {
+  return AudioClip::Create(name, 1, 8000, std::vector<float>(static_cast<size_t>(seconds * 8000), 0.1f));
+}
+
+class InputSystemTest : public RideTest {
+ protected:
+  void SetUp() override {
+    PlayerPrefs::SetFloat("FXVolume", 0.7f);
+    bike = MakeSpeedSource();
+    bike->steerSpeed = 30.0f;
+    audio = bike->gameObject()->AddComponent<VehicleAudio>();
+    audio->horn = Tone("Horn", 1.0f);
+    input = MakeInputSystem();
+  }
+
+  // Runs the first frame (the input system finds the bike at its end), then applies stored modes
+  // the way the pause menu does.
+  void StartRide(int throttleMode = 1) {
+    PlayerPrefs::SetInt("ThrottleMode", throttleMode);
+    world.Step();
+  }
+  void Apply(SteerMode mode) {
+    PlayerPrefs::SetInt("SteerMode", static_cast<int>(mode));
+    input->UpdateSettings();
+  }
+
+  struct Groups {
+    bool parent, buttons, wheel, right, side;
+    bool operator==(const Groups&) const = default;
+  };
+  Groups Shown() const {
+    return {input->controlsParent->activeSelf(), input->steerButtons->activeSelf(), input->steeringWheel->activeSelf(),
+            input->throttleRight->activeSelf(), input->throttleSide->activeSelf()};
+  }
+
+  BikeController* bike = nullptr;
+  VehicleAudio* audio = nullptr;
+  InputSystem* input = nullptr;
+};
+
+class RideStartTest : public InputSystemTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RideStartTest, EveryRideStartsInButtonSteeringAndStoresIt) {
+  PlayerPrefs::SetInt("SteerMode", GetParam());
+  input->steerMode = SteerMode::SteeringWheel;  // whatever the scene presets
+  EXPECT_FALSE(input->bikeRider) << "nothing is found before the end of the first frame";
+  world.Step();
+  EXPECT_EQ(input->steerMode, SteerMode::Buttons);
+  EXPECT_EQ(PlayerPrefs::GetInt("SteerMode", -1), 1);
+  EXPECT_EQ(input->bikeRider.get(), bike);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredBefore, RideStartTest, ::testing::Values(0, 1, 2));
+
+TEST_F(InputSystemTest, ShowsTheControlGroupsOfTheSteerMode) {
+  StartRide();
+  struct Case {
+    SteerMode mode;
+    Groups shown;
+  };
+  const Case cases[] = {
+      {SteerMode::Accelerometer, {true, false, false, false, true}},
+      {SteerMode::Buttons, {true, true, false, true, false}},
+      {SteerMode::SteeringWheel, {true, false, true, true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    Apply(c.mode);
+    EXPECT_EQ(input->steerMode, c.mode);
+    EXPECT_TRUE(Shown() == c.shown);
+  }
+}
+
+TEST_F(InputSystemTest, StoredModesOutOfRangeKeepTheModeInForce) {
+  StartRide(0);
+  Apply(SteerMode::SteeringWheel);
+  for (int bad : {3, -1, 17}) {
+    SCOPED_TRACE(bad);
+    PlayerPrefs::SetInt("SteerMode", bad);
+    PlayerPrefs::SetInt("ThrottleMode", bad);
+    input->UpdateSettings();
+    EXPECT_EQ(input->steerMode, SteerMode::SteeringWheel);
+    EXPECT_EQ(input->throttleMode, ThrottleMode::Auto);
+  }
+}
+
+TEST_F(InputSystemTest, KeyboardModeHidesAllControlsAndLeavingItShowsTheStoredMode) {
+  StartRide();
+  input->useKeyboard = true;
+  input->UpdateSettings();
+  EXPECT_TRUE(Shown() == (Groups{false, true, false, true, false})) << "only the parent is hidden";
+
+  Apply(SteerMode::SteeringWheel);
+  EXPECT_FALSE(input->controlsParent->activeSelf());
+  input->useKeyboard = false;
+  input->UpdateSettings();
+  EXPECT_TRUE(Shown() == (Groups{true, false, true, true, false}));
+}
+
+TEST_F(InputSystemTest, TiltSteeringIgnoresTiltsUpToTwoTenthsOfG) {
+  StartRide();
+  Apply(SteerMode::Accelerometer);
+  struct Case {
+    float tilt;
+    float steer;  // at 60 Hz with steerSpeed 30
+  };
+  const Case cases[] = {{0.2f, 0.0f}, {-0.2f, 0.0f}, {0.1f, 0.0f}, {0.3f, 0.15f}, {-0.3f, -0.15f}, {1.0f, 0.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tilt);
+    bike->steerInput = 0.7f;
+    script.SetAcceleration({c.tilt, 0.0f, 0.0f});
+    world.Step();
+    EXPECT_NEAR(bike->steerInput, c.steer, 1e-6f);
+  }
+}
+
+TEST_F(InputSystemTest, KeyboardSteeringScalesTheHorizontalAxis) {
+  StartRide();
+  input->useKeyboard = true;
+  input->UpdateSettings();
+  script.PressKey(KeyCode::D);
+  world.Step();
+  EXPECT_NEAR(bike->steerInput, 0.05f, 1e-5f) << "the axis after one frame";
+  world.Step(25);
+  EXPECT_NEAR(bike->steerInput, 1.0f, 1e-5f) << "full axis x dt x 30 x 2";
+  script.ReleaseKey(KeyCode::D);
+  script.PressKey(KeyCode::A);
+  world.Step(40);
+  EXPECT_NEAR(bike->steerInput, -1.0f, 1e-5f);
+}
+
+TEST_F(InputSystemTest, SteerEasesTowardsItsValueOutsideTiltModeAndSteerUpCentres) {
+  StartRide();
+  input->Steer(1.0f);
+  EXPECT_NEAR(bike->steerInput, 0.5f, 1e-6f);
+  input->Steer(1.0f);
+  EXPECT_NEAR(bike->steerInput, 0.75f, 1e-6f);
+  input->SteerUp();
+  EXPECT_EQ(bike->steerInput, 0.0f);
+
+  Apply(SteerMode::SteeringWheel);
+  input->Steer(-1.0f);
+  EXPECT_NEAR(bike->steerInput, -0.5f, 1e-6f);
+
+  Apply(SteerMode::Accelerometer);
+  bike->steerInput = 0.3f;
+  input->Steer(1.0f);
+  EXPECT_EQ(bike->steerInput, 0.3f) << "tilt steering ignores the on-screen steering";
+  input->SteerUp();
+  EXPECT_EQ(bike->steerInput, 0.0f);
+}
+
+TEST_F(InputSystemTest, AutoThrottleFollowsTheBrakeFromTheNextFrame) {
+  StartRide(0);
+  world.Step();
+  EXPECT_TRUE(bike->isThrottle);
+  input->Brake(true);
+  EXPECT_TRUE(bike->isBrake);
+  EXPECT_TRUE(input->isBraking);
+  world.Step();
+  EXPECT_FALSE(bike->isThrottle);
+  input->Brake(false);
+  world.Step();
+  EXPECT_TRUE(bike->isThrottle);
+  EXPECT_FALSE(bike->isBrake);
+}
+
+TEST_F(InputSystemTest, SwitchingToManualCutsTheThrottleAtOnce) {
+  StartRide(0);
+  world.Step();
+  ASSERT_TRUE(bike->isThrottle);
+  PlayerPrefs::SetInt("ThrottleMode", 1);
+  input->UpdateSettings();
+  EXPECT_EQ(input->throttleMode, ThrottleMode::Manual);
+  EXPECT_FALSE(bike->isThrottle);
+  world.Step(10);
+  EXPECT_FALSE(bike->isThrottle) << "the bike coasts until the throttle is held";
+  input->Throttle(true);
+  world.Step();
+  EXPECT_TRUE(bike->isThrottle);
+}
+
+TEST_F(InputSystemTest, KeyboardThrottleAndBrakeKeys) {
+  StartRide(1);
+  input->useKeyboard = true;
+  input->UpdateSettings();
+
+  script.PressKey(KeyCode::W);
+  world.Step();
+  EXPECT_TRUE(bike->isThrottle);
+  script.ReleaseKey(KeyCode::W);
+  world.Step();
+  EXPECT_FALSE(bike->isThrottle);
+
+  script.PressKey(KeyCode::S);
+  world.Step();
+  EXPECT_TRUE(bike->isBrake);
+  EXPECT_TRUE(input->isBraking);
+  script.ReleaseKey(KeyCode::S);
+  world.Step();
+  EXPECT_FALSE(bike->isBrake);
+  EXPECT_FALSE(input->isBraking);
+}
+
+TEST_F(InputSystemTest, KeyboardAutoThrottleSeesTheBrakeOneFrameLate) {
+  StartRide(0);
+  input->useKeyboard = true;
+  input->UpdateSettings();
+  script.PressKey(KeyCode::S);
+  world.Step();
+  EXPECT_TRUE(bike->isThrottle) << "read before this frame's brake keys";
+  EXPECT_TRUE(bike->isBrake);
+  world.Step();
+  EXPECT_FALSE(bike->isThrottle);
+  script.ReleaseKey(KeyCode::S);
+  world.Step();
+  EXPECT_FALSE(bike->isThrottle);
+  world.Step();
+  EXPECT_TRUE(bike->isThrottle);
+}
+
+TEST_F(InputSystemTest, HornWaitsForItsSourceThenFollowsTheControl) {
+  input->Horn(true);
+  EXPECT_FALSE(input->hornSource) << "the horn player is made at the end of the first frame";
+  StartRide();
+  AudioSource& horn = *input->hornSource;
+  EXPECT_EQ(horn.clip(), audio->horn);
+  EXPECT_FLOAT_EQ(horn.volume(), 0.7f);
+  EXPECT_FALSE(horn.loop);
+  EXPECT_EQ(horn.spatialBlend(), 0.0f);
+  EXPECT_FALSE(horn.isPlaying());
+
+  input->Horn(true);
+  EXPECT_TRUE(horn.isPlaying());
+  input->Horn(false);
+  EXPECT_FALSE(horn.isPlaying());
+
+  input->useKeyboard = true;
+  input->UpdateSettings();
+  script.PressKey(KeyCode::Space);
+  world.Step(5);
+  EXPECT_TRUE(horn.isPlaying());
+  script.ReleaseKey(KeyCode::Space);
+  world.Step();
+  EXPECT_FALSE(horn.isPlaying());
+}
+
+TEST_F(InputSystemTest, LeftShiftTogglesTheWheelie) {
+  GameObject* rider = GameObject::Create("Rider", bike->transform());
+  auto* wheelie = rider->AddComponent<Wheelie>();
+  bike->currentSpeed = 50.0f;
+  StartRide();
+  input->useKeyboard = true;
+  input->UpdateSettings();
+  script.TapKey(KeyCode::LeftShift);
+  world.Step();
+  EXPECT_TRUE(wheelie->state);
+  script.PressKey(KeyCode::LeftShift);
+  world.Step(3);
+  EXPECT_FALSE(wheelie->state) << "once per press, not every frame it is held";
+}
+
+}  // namespace
+}  // namespace ride_test
