@@ -20,7 +20,7 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 play: build
-	@$(BUILD_DIR)/highway-throttle --headless --frames 600 --report $(BUILD_DIR)/last-run.json
+	@$(BUILD_DIR)/highway-throttle --report $(BUILD_DIR)/last-run.json
 
 test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

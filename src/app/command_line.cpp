@@ -116,6 +116,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (value(v) && ParsePrefSetting(v, p, r.error)) o.prefs.push_back(std::move(p));
     } else if (a == "--report") {
       if (value(v)) o.reportFile = v;
+    } else if (a == "--screenshot") {
+      if (value(v)) o.screenshot = v;
     } else {
       r.error = "unknown option '" + a + "'";
     }
@@ -126,8 +128,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 std::string UsageText() {
   return "Usage: highway-throttle [options]\n"
          "\n"
+         "Opens the game in a window; without a display it runs headless.\n"
+         "\n"
          "  --headless              run without a window, sound device or network (the same game)\n"
-         "  --frames N              stop after N frames (headless runs default to 600)\n"
+         "  --frames N              stop after N frames (headless runs default to 600; a window runs\n"
+         "                          until the player quits)\n"
          "  --fixed-dt S            seconds each headless frame advances the clocks (default 1/60)\n"
          "  --data-dir DIR          where saves, preferences and the log live\n"
          "                          (default $XDG_DATA_HOME/highway-throttle)\n"
@@ -137,6 +142,7 @@ std::string UsageText() {
          "  --set-pref KEY=int:N | KEY=float:X | KEY=string:S\n"
          "                          store a preference before the first frame (repeatable)\n"
          "  --report FILE           write a JSON summary of the run at exit\n"
+         "  --screenshot FILE       save the last frame drawn as a PNG (needs a window)\n"
          "  --help                  show this text\n";
 }
 

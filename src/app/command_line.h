@@ -23,6 +23,7 @@ struct Options {
   std::string logLevel = "info";
   std::vector<PrefSetting> prefs;
   std::string reportFile;
+  std::string screenshot;
   bool help = false;
 };
 

@@ -10,7 +10,10 @@
 #include "engine/core/log.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/random.h"
+#include "engine/render/render_service.h"
 #include "engine/store/player_prefs.h"
+#include "engine/window/window.h"
+#include "engine/window/window_service.h"
 
 namespace app {
 namespace {
@@ -42,15 +45,27 @@ int Run(const Options& options) {
   engine::Log::ParseLevel(options.logLevel, level);
   engine::Log::SetStderrLevel(level);
 
+  // A player gets a window; without a display the same game runs headless.
+  std::shared_ptr<engine::Window> window;
+  if (!options.headless) {
+    window = engine::Window::Create();
+    if (!window) engine::Log::Info("No display to open a window on; running headless");
+  }
+  const bool headless = !window;
+  if (headless && !options.screenshot.empty()) {
+    std::fprintf(stderr, "highway-throttle: --screenshot needs a window, and none could be opened\n");
+    return 2;
+  }
+
   engine::EngineConfig config;
   config.dataDir = options.dataDir;
-  // No window exists in this build, so every run is a headless one on the fixed frame clock.
-  config.fixedFrameTime = options.fixedDt;
+  // Headless runs advance a fixed clock so they repeat exactly; a window follows real time.
+  config.fixedFrameTime = headless ? options.fixedDt : 0.0;
   engine::Engine engine(std::move(config));
-  if (!options.headless) {
+  if (window) {
+    if (!engine::WindowService::Install(engine, window)) return 1;
     // Sound on the player's device; without one the null backend keeps the game going silently.
     engine::AudioSystem::InstallDevice();
-    engine::Log::Info("This build has no game window yet; running headless");
   }
 
   engine::Random::InitState(options.seed ? *options.seed : static_cast<unsigned>(std::time(nullptr)));
@@ -64,15 +79,22 @@ int Run(const Options& options) {
   }
   engine::SceneManager::LoadScene(first);
 
-  const long long frames = options.frames.value_or(kDefaultHeadlessFrames);
+  // A windowed run lasts until the player quits, unless a number of frames was asked for.
+  const long long frames = options.frames.value_or(headless ? kDefaultHeadlessFrames : -1);
   std::vector<double> frameMs;
-  frameMs.reserve(static_cast<size_t>(frames));
   long long ran = 0;
-  while (ran < frames && !engine.quitRequested()) {
+  while ((frames < 0 || ran < frames) && !engine.quitRequested()) {
+    // The last frame of a counted run is the one the screenshot shows.
+    if (!options.screenshot.empty() && ran + 1 == frames) engine::RenderService::Get().RequestScreenshot(options.screenshot);
     const auto start = std::chrono::steady_clock::now();
     engine.Frame();
     frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     ++ran;
+  }
+  if (!options.screenshot.empty() && ran != frames) {
+    // Quit before the count (or no count): one more frame, drawn for the picture.
+    engine::RenderService::Get().RequestScreenshot(options.screenshot);
+    engine.Frame();
   }
   engine.Shutdown();
 
@@ -80,8 +102,9 @@ int Run(const Options& options) {
   if (!options.reportFile.empty()) {
     if (!WriteReport(options.reportFile, BuildReport(engine, ran, stats))) return 1;
   }
-  std::printf("Highway Throttle ran %lld frames headless in %s; frame time median %.3f ms, p99 %.3f ms, max %.3f ms\n",
-              ran, engine::SceneManager::GetActiveScene().name.c_str(), stats.medianMs, stats.p99Ms, stats.maxMs);
+  std::printf("Highway Throttle ran %lld frames %s in %s; frame time median %.3f ms, p99 %.3f ms, max %.3f ms\n", ran,
+              headless ? "headless" : "in a window", engine::SceneManager::GetActiveScene().name.c_str(),
+              stats.medianMs, stats.p99Ms, stats.maxMs);
   std::printf("Data folder: %s\n", engine.config().dataDir.c_str());
   return 0;
 }

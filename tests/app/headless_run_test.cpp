@@ -50,7 +50,7 @@ TEST_F(HeadlessRun, ReportsFramesScenesAndFrameTimes) {
   nlohmann::json j = ReadJson(report());
   ASSERT_FALSE(j.is_discarded());
   EXPECT_EQ(j["frames"], 120);
-  EXPECT_EQ(j["scenes"], nlohmann::json::array({"Empty"}));
+  EXPECT_EQ(j["scenes"], nlohmann::json::array({"Showcase"}));
   EXPECT_TRUE(j["prefs"].is_object());
   for (const char* k : {"median", "p99", "max"}) EXPECT_TRUE(j["frame_ms"][k].is_number()) << k;
   EXPECT_LE(j["frame_ms"]["median"].get<double>(), j["frame_ms"]["max"].get<double>());
