@@ -2,7 +2,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/text/font_atlas.h"
-#include "engine/ui_draw/text_mesh_renderer.h"
 
 namespace engine {
 
@@ -19,10 +18,6 @@ FontAtlas* TextMesh::atlas() {
 const Bounds& TextMesh::bounds() {
   Refresh();
   return mesh_->bounds();
-}
-
-void TextMesh::Awake() {
-  if (!GetComponent<TextMeshRenderer>()) gameObject()->AddComponent<TextMeshRenderer>();
 }
 
 void TextMesh::Refresh() {
