@@ -1,0 +1,72 @@
+#include "content/bike_tuning.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+
+namespace content {
+
+namespace {
+
+// A bike the physics and the gearbox can run: a zero mass or gear count would divide by zero.
+bool Rideable(const BikeTuning& b) {
+  return b.mass > 0.0f && b.drag >= 0.0f && b.moveSpeed >= 0.0f && b.wheelRadius > 0.05f && b.wheelBase > 0.5f &&
+         b.totalGears >= 1 && b.nextGearSpeed > 0.0f;
+}
+
+}  // namespace
+
+const std::vector<BikeTuning>& DefaultBikeTunings() {
+  // Keep in step with assets/bikes.json: this is what rides when that file is lost.
+  static const std::vector<BikeTuning> table = {
+      {"Scout", 0, "#c0392b", "#22262b", "#2c3e50", 0.31f, 1.38f, 0.5f, 0.82f, 1.08f, 0, 75000.0f, false, 275.0f, 4.0f, 0.43f, 4.3f, 0.0123f, 5, 138.0f, 0.7f, 1.7f},
+      {"Courier", 1500, "#2e86c1", "#1b2631", "#34495e", 0.32f, 1.4f, 0.55f, 0.83f, 1.06f, 0, 80000.0f, false, 261.9f, 4.0f, 0.43f, 4.3f, 0.0117f, 5, 154.0f, 0.7f, 1.7f},
+      {"Roadster", 3000, "#27ae60", "#1d2a22", "#3b3b3b", 0.32f, 1.42f, 0.58f, 0.84f, 1.05f, 0, 85000.0f, false, 264.6f, 3.8f, 0.45f, 4.3f, 0.0112f, 5, 170.0f, 0.7f, 1.7f},
+      {"Tourer", 5000, "#7d3c98", "#2b2233", "#4a3b2a", 0.34f, 1.52f, 0.7f, 0.86f, 1.1f, 1, 95000.0f, false, 243.9f, 4.2f, 0.4f, 4.3f, 0.0114f, 6, 187.0f, 0.7f, 1.7f},
+      {"Streetfighter", 8000, "#f39c12", "#202020", "#1a1a1a", 0.32f, 1.4f, 0.56f, 0.86f, 1.02f, 0, 90000.0f, false, 247.7f, 3.6f, 0.48f, 4.3f, 0.01f, 6, 204.0f, 0.7f, 1.7f},
+      {"Cafe Racer", 12000, "#b9770e", "#3e2c1c", "#5d4037", 0.32f, 1.41f, 0.6f, 0.84f, 0.96f, 1, 100000.0f, false, 254.6f, 3.6f, 0.46f, 4.3f, 0.0102f, 6, 220.0f, 0.7f, 1.7f},
+      {"Sport", 18000, "#e74c3c", "#f4f6f7", "#17202a", 0.31f, 1.4f, 0.58f, 0.88f, 0.98f, 2, 105000.0f, false, 263.3f, 3.4f, 0.5f, 4.3f, 0.01f, 6, 237.0f, 0.7f, 1.9f},
+      {"Supersport", 26000, "#f1c40f", "#1c2833", "#212f3c", 0.31f, 1.39f, 0.57f, 0.89f, 0.96f, 2, 110000.0f, false, 257.9f, 3.4f, 0.5f, 4.3f, 0.0098f, 6, 253.0f, 0.7f, 1.9f},
+      {"Hyperbike", 36000, "#16a085", "#0b1f1a", "#101820", 0.32f, 1.44f, 0.6f, 0.89f, 0.95f, 2, 115000.0f, false, 268.9f, 3.2f, 0.52f, 4.3f, 0.0096f, 6, 270.0f, 0.7f, 1.9f},
+      {"Apex", 50000, "#8e44ad", "#0d0d0d", "#111111", 0.32f, 1.45f, 0.62f, 0.9f, 0.94f, 2, 120000.0f, false, 264.4f, 3.2f, 0.52f, 4.3f, 0.0094f, 6, 286.0f, 0.7f, 1.9f},
+  };
+  return table;
+}
+
+std::vector<BikeTuning> LoadBikeTunings(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    engine::Log::Error("Bike table " + file.string() + " is missing; riding the built-in bikes");
+    return DefaultBikeTunings();
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  // Checked here rather than left to the record reader, so a broken file gives one line, not two.
+  const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
+  if (document.is_discarded() || !document.is_object()) {
+    engine::Log::Error("Bike table " + file.string() + " is not a JSON object; riding the built-in bikes");
+    return DefaultBikeTunings();
+  }
+  const std::optional<BikeTable> table = engine::FromJson<BikeTable>(text.str());
+  if (!table || table->bikes.empty()) {
+    engine::Log::Error("Bike table " + file.string() + " holds no bikes; riding the built-in bikes");
+    return DefaultBikeTunings();
+  }
+  for (const BikeTuning& bike : table->bikes) {
+    if (!Rideable(bike)) {
+      engine::Log::Error("Bike table " + file.string() + ": bike \"" + bike.name +
+                         "\" cannot ride (mass, drag, wheels or gears out of range); riding the built-in bikes");
+      return DefaultBikeTunings();
+    }
+  }
+  return table->bikes;
+}
+
+const std::vector<BikeTuning>& BikeTunings() {
+  static const std::vector<BikeTuning> table = LoadBikeTunings(engine::Application::assetsPath() / "bikes.json");
+  return table;
+}
+
+}  // namespace content

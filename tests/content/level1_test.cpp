@@ -1,0 +1,150 @@
+// "Level1" built headless: the ride starts on the stored bike, the camera and the HUD follow it,
+// the views switch and are remembered, and a crash into the rail runs the revive offer to the end.
+
+#include <string>
+
+#include "content/bike_builder.h"
+#include "engine/anim/animator.h"
+#include "engine/overlay/overlay.h"
+#include "engine/render/camera.h"
+#include "engine/ui/text.h"
+#include "ride/game_manager.h"
+#include "ride_scene_fixture.h"
+
+namespace content_test {
+namespace {
+
+std::string TextOf(const std::string& name) {
+  ui::Text* text = ui::Find<ui::Text>(name);
+  return text ? text->text : "<none>";
+}
+
+Transform* Descendant(Transform* root, const std::string& name) {
+  for (Transform* child : root->children()) {
+    if (child->gameObject()->name == name) return child;
+    if (Transform* found = Descendant(child, name)) return found;
+  }
+  return nullptr;
+}
+
+Camera* CameraOn(const std::string& name) {
+  for (Camera* camera : FindObjectsOfType<Camera>(true)) {
+    if (camera->gameObject()->name == name) return camera;
+  }
+  return nullptr;
+}
+
+TEST_F(RideScene, TheRideStartsOnTheStoredBikeWithCameraAndReadoutsFollowing) {
+  Load({.bike = 3, .coins = 1234});
+  ASSERT_NE(Bike(), nullptr);
+  EXPECT_EQ(Bike()->name, "Tourer");
+  EXPECT_EQ(FindObjectsOfType<ride::BikeController>().size(), 1u);
+  EXPECT_EQ(TextOf("TotalScore"), "1234");
+
+  world.StepSeconds(3.0);
+  const float z = BikeAt().z;
+  EXPECT_GT(z, 100.0f);
+  Camera* chase = Camera::main();
+  ASSERT_NE(chase, nullptr);
+  EXPECT_EQ(chase->gameObject()->name, "Main Camera");
+  EXPECT_NEAR(chase->transform()->position().z, z - 14.0f, 5.0f);
+  EXPECT_EQ(TextOf("SpeedReadout"), std::to_string(static_cast<int>(Speed())) + " KMH");
+  EXPECT_EQ(TextOf("DistanceReadout").substr(0, 2), "0.");
+  EXPECT_FALSE(Shown("TimeTrialMenu"));
+}
+
+TEST_F(RideScene, TimedDriveTypesShowTheCountdown) {
+  Load({.driveType = 0});
+  EXPECT_TRUE(Shown("TimeTrialMenu"));
+  world.StepSeconds(2.05);
+  EXPECT_EQ(TextOf("TimeCount"), "28 s");
+}
+
+TEST_F(RideScene, TheRoadGoesOnUnderALongRide) {
+  Load({.bike = 9});
+  world.StepSeconds(20.0);
+  const float z = BikeAt().z;
+  EXPECT_GT(z, 7 * 99.0f);
+  int under = 0;
+  for (GameObject* rail : GameObject::FindGameObjectsWithTag("Road")) {
+    const float start = rail->transform()->position().z;
+    under += start <= z && z < start + 99.0f;
+  }
+  EXPECT_EQ(under, 2) << "a rail on each side beside the bike";
+  EXPECT_TRUE(Controller()->enabled());
+}
+
+TEST_F(RideScene, KeyAndButtonSwitchTheViewAndTheChoiceOutlivesTheRide) {
+  PlayerPrefs::DeleteKey("CameraView");
+  Load();
+  Camera* cockpit = CameraOn(content::kCockpitCameraName);
+  ASSERT_NE(cockpit, nullptr);
+  EXPECT_EQ(Camera::main(), CameraOn("Main Camera"));
+
+  script.TapKey(KeyCode::C);
+  world.Step();
+  EXPECT_EQ(Camera::main(), cockpit);
+  EXPECT_EQ(PlayerPrefs::GetInt("CameraView", -1), 1);
+
+  // The next ride opens in the cockpit, and the button brings the chase view back.
+  Load();
+  EXPECT_EQ(Camera::main(), CameraOn(content::kCockpitCameraName));
+  EXPECT_TRUE(Click("ViewButton"));
+  world.Step();
+  EXPECT_EQ(Camera::main(), CameraOn("Main Camera"));
+  EXPECT_EQ(PlayerPrefs::GetInt("CameraView", -1), 0);
+}
+
+TEST_F(RideScene, ACrashIntoTheRailOffersTheReviveAndTheCloseButtonEndsTheRide) {
+  Load({.coins = 500});
+  world.StepSeconds(3.0);
+  ASSERT_GT(Speed(), 30.0f);
+
+  // Hold right until the bike meets the rail.
+  ASSERT_TRUE(Press("SteerRight"));
+  ASSERT_GT(SecondsUntil([&] { return !Controller()->enabled(); }, 6.0), 0.0);
+  Lift("SteerRight");
+  EXPECT_TRUE(Shown("SaveMe"));
+  EXPECT_TRUE(Shown("HealthImage"));
+  auto* rider = Bike()->GetComponentInChildren<Animator>();
+  ASSERT_NE(rider, nullptr);
+  EXPECT_TRUE(rider->GetBool("Dead"));
+  world.StepSeconds(0.5);
+  EXPECT_EQ(rider->currentState(), "Dead");
+
+  // Offline there is no video: the offer stays open and the hub says why.
+  ASSERT_TRUE(Click("WatchButton"));
+  world.Step();
+  EXPECT_EQ(Overlay::Get().currentToast(), "Network Not Available");
+  EXPECT_TRUE(Shown("SaveMe"));
+  EXPECT_FALSE(Shown("FinishMenu"));
+
+  ASSERT_TRUE(Click("CloseButton"));
+  EXPECT_FALSE(Shown("SaveMe"));
+  world.StepSeconds(0.2);
+  EXPECT_TRUE(Shown("FinishMenu"));
+  EXPECT_FALSE(Shown("HealthImage"));
+  EXPECT_FALSE(Shown("Controls"));
+  EXPECT_EQ(TextOf("EndMenuScore"), "500");
+
+  // Riding again loads a fresh ride.
+  ASSERT_TRUE(Click("RestartButton"));
+  world.Step(2);
+  EXPECT_FALSE(Shown("FinishMenu"));
+  EXPECT_TRUE(Controller()->enabled());
+  EXPECT_LT(BikeAt().z, 5.0f);
+}
+
+TEST_F(RideScene, AWheelieLiftsTheFrontWheel) {
+  Load();
+  world.StepSeconds(3.0);
+  auto height = [&](const char* wheel) { return Descendant(Bike()->transform(), wheel)->position().y; };
+  const float level = height("FrontWheel") - height("RearWheel");
+  ASSERT_TRUE(Press("WheelieButton"));
+  Lift("WheelieButton");
+  world.StepSeconds(1.0);
+  EXPECT_GT(height("FrontWheel") - height("RearWheel"), level + 0.4f);
+}
+
+}  // namespace
+}  // namespace content_test

@@ -1,0 +1,78 @@
+#pragma once
+// The real "Level1" in a headless engine: the test sets the stored choices, loads the scene and
+// then rides it through its on-screen controls, as a player's fingers would.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/level1_scene.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/input/input_service.h"
+#include "engine/input/scripted_input.h"
+#include "engine/store/player_prefs.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_simulation.h"
+#include "ride/bike_controller.h"
+#include "support/test_world.h"
+
+namespace content_test {
+
+using namespace engine;
+
+struct RideChoices {
+  int bike = 0;
+  int throttleMode = 0;  // Auto: the bike is on the throttle unless braking
+  int driveType = 1;     // no countdown
+  int coins = 0;
+};
+
+class RideScene : public ::testing::Test {
+ protected:
+  void Load(const RideChoices& c = {}) {
+    PlayerPrefs::SetInt("CurrentBike", c.bike);
+    PlayerPrefs::SetInt("ThrottleMode", c.throttleMode);
+    PlayerPrefs::SetInt("SelectedDriveType", c.driveType);
+    PlayerPrefs::SetInt("Coins", c.coins);
+    PlayerPrefs::SetFloat("SteerSpeed", 14.0f);
+    PlayerPrefs::SetFloat("FXVolume", 0.7f);
+    content::RegisterLevel1Scene(1);
+    SceneManager::LoadScene(content::kLevel1);
+    // The load, then the first frame, at whose end the ride's components find the bike.
+    world.Step(2);
+  }
+
+  GameObject* Bike() const { return GameObject::FindWithTag("Player"); }
+  ride::BikeController* Controller() const { return Bike()->GetComponent<ride::BikeController>(); }
+  float Speed() const { return Controller()->currentSpeed; }
+  Vector3 BikeAt() const { return Bike()->transform()->position(); }
+
+  ui::Button* ButtonNamed(const std::string& name) { return ui::Find<ui::Button>(name); }
+  bool Press(const std::string& name) { return ui::PointerDown(ButtonNamed(name)); }
+  bool Lift(const std::string& name) { return ui::PointerUp(ButtonNamed(name)); }
+  bool Click(const std::string& name) { return ui::Click(ButtonNamed(name)); }
+  bool Shown(const std::string& name) const {
+    for (ui::RectTransform* rt : FindObjectsOfType<ui::RectTransform>(true)) {
+      if (rt->gameObject()->name == name) return rt->gameObject()->activeInHierarchy();
+    }
+    return false;
+  }
+
+  // Frames until the condition holds; the seconds it took, or -1 if not within `limit` seconds.
+  template <class Pred>
+  double SecondsUntil(Pred pred, double limit) {
+    const int frames = static_cast<int>(limit * 60.0);
+    for (int i = 0; i <= frames; ++i) {
+      if (pred()) return i / 60.0;
+      world.Step();
+    }
+    return -1.0;
+  }
+
+  testing_support::TestWorld world;
+  ScriptedInput& script = *InputService::Get().sourceAs<ScriptedInput>();
+};
+
+}  // namespace content_test
