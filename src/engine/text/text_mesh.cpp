@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/text/font_atlas.h"
+#include "engine/ui_draw/text_mesh_renderer.h"
 
 namespace engine {
 
@@ -18,6 +19,10 @@ FontAtlas* TextMesh::atlas() {
 const Bounds& TextMesh::bounds() {
   Refresh();
   return mesh_->bounds();
+}
+
+void TextMesh::Awake() {
+  if (!GetComponent<TextMeshRenderer>()) gameObject()->AddComponent<TextMeshRenderer>();
 }
 
 void TextMesh::Refresh() {

@@ -42,6 +42,9 @@ class TextMesh : public Component {
   // Box around the glyph quads, in local units.
   const Bounds& bounds();
 
+  // Gives the object its TextMeshRenderer, which shows the text in the world.
+  void Awake() override;
+
  private:
   struct Settings {
     std::string text;

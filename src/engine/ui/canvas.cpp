@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui_draw/interface_renderer.h"
 
 namespace engine::ui {
 
@@ -35,6 +36,9 @@ Canvas* RootCanvasOf(const GameObject* object) {
   return root;
 }
 
-void Canvas::Awake() { EventSystem::Get(); }
+void Canvas::Awake() {
+  EventSystem::Get();
+  InterfaceRenderer::Get();
+}
 
 }  // namespace engine::ui

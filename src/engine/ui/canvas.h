@@ -24,7 +24,8 @@ class Canvas : public Component {
   // The outermost enabled canvas above or on this one's object.
   bool isRootCanvas() const;
 
-  // Brings up the event system, so pointers reach this canvas without any set-up.
+  // Brings up the event system and the interface drawing, so pointers reach this canvas and it
+  // shows without any set-up.
   void Awake() override;
 };
 

@@ -74,7 +74,13 @@ void Dropdown::Show() {
   listRect->pivot = {0.0f, 1.0f};
   listRect->anchoredPosition = Vector2(own.min.x, top) / scale;
   listRect->sizeDelta = Vector2(own.size.x, listHeight) / scale;
-  list->AddComponent<Image>();
+  // The list wears the dropdown's own look, so its rows stay readable in the caption's colour.
+  Image* listImage = list->AddComponent<Image>();
+  if (const Image* own = GetComponent<Image>()) {
+    listImage->color = own->color;
+    listImage->color.a = 1.0f;
+    listImage->cornerRadius = own->cornerRadius;
+  }
   for (size_t i = 0; i < options.size(); ++i) {
     GameObject* row = GameObject::Create("Item " + std::to_string(i) + ": " + options[i], list->transform());
     RectTransform* rowRect = row->AddComponent<RectTransform>();
@@ -85,9 +91,11 @@ void Dropdown::Show() {
     rowRect->sizeDelta = {0.0f, rowHeight / scale};
     Text* label = row->AddComponent<Text>();
     label->text = options[i];
+    label->alignment = TextAnchor::MiddleLeft;
     if (captionText) {
       label->fontSize = captionText->fontSize;
       label->color = captionText->color;
+      label->alignment = captionText->alignment;
     }
     row->AddComponent<DropdownItem>(this, static_cast<int>(i));
   }

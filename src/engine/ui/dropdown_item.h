@@ -11,6 +11,8 @@ class DropdownItem : public Selectable {
  public:
   DropdownItem(Dropdown* owner, int index);
   int index() const { return index_; }
+  // Null once the dropdown is gone.
+  Dropdown* owner() const { return owner_.get(); }
 
  protected:
   void OnClick() override;

@@ -28,6 +28,11 @@ class Text : public Graphic {
   bool bestFit = false;
   int bestFitMinSize = 10;
   int bestFitMaxSize = 40;
+  // Break lines at spaces to stay inside the rectangle's width.
+  bool wrap = true;
+  // A rim around every letter (the HUD's white text on a busy road); 0: none. In reference pixels.
+  float outlineWidth = 0.0f;
+  Color outlineColor = Colors::black;
 };
 
 }  // namespace engine::ui
