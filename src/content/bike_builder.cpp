@@ -175,14 +175,12 @@ MeshBuilder FrameMesh(const BikeTuning& t, const Geometry& g, const Color& paint
   return b;
 }
 
-MeshBuilder RiderMesh(const Geometry& g, const Color& suit, const Color& helmet) {
+MeshBuilder RiderMesh(const Geometry& g, const Color& suit) {
   // Built about the hip, so the crash clip can throw the rider as one piece.
   MeshBuilder b;
   const Vector3 shoulder(0.0f, 0.55f, 0.2f);
   b.AddBox({0.34f, 0.16f, 0.3f}, Place({0.0f, 0.06f, 0.0f}), suit);
   Limb(b, {0.0f, 0.08f, 0.02f}, shoulder, 0.34f, suit);
-  b.AddSphere(0.15f, 6, 10, Place(g.head - g.hip), helmet);
-  b.AddBox({0.2f, 0.08f, 0.05f}, Place(g.head - g.hip + Vector3(0.0f, 0.0f, 0.13f)), kVisor);
   const Vector3 grip = g.barCentre - g.hip;
   for (float side : {-1.0f, 1.0f}) {
     const Vector3 knee(side * 0.2f, 0.02f, 0.4f);
@@ -351,7 +349,12 @@ GameObject* BuildBike(const BikeTuning& t) {
   Show(rearWheel, wheel);
   Show(frontWheel, wheel);
   GameObject* rider = Child("Rider", lift->transform(), g.InLift(g.hip));
-  Show(rider, RiderMesh(g, suit, paint));
+  Show(rider, RiderMesh(g, suit));
+  // The helmet is its own object: the cockpit view hides it, since the eye sits inside it.
+  MeshBuilder helmet;
+  helmet.AddSphere(0.15f, 6, 10, Place(engine::Vec3::zero), paint);
+  helmet.AddBox({0.2f, 0.08f, 0.05f}, Place({0.0f, 0.0f, 0.13f}), kVisor);
+  Show(Child(kHelmetName, rider->transform(), g.head - g.hip), helmet);
   const Cockpit cockpit = BuildCockpit(t, g, lift->transform(), paint, suit);
 
   auto* animator = riderRig->AddComponent<engine::Animator>();
@@ -361,15 +364,16 @@ GameObject* BuildBike(const BikeTuning& t) {
   auto* wheelie = riderRig->AddComponent<ride::Wheelie>();
   wheelie->carBody = carBody->transform();
 
-  GameObject* pivot = Child("CameraPivot", bike->transform(), g.head + Vector3(0.0f, 0.02f, 0.17f));
+  // The eye, inside the hidden helmet, looks over the dash at the bars and both hands.
+  GameObject* pivot = Child("CameraPivot", bike->transform(), g.head + Vector3(0.0f, 0.04f, -0.04f));
   auto* cameraLean = pivot->AddComponent<ride::CameraLean>();
   cameraLean->target = pivot->transform();
   GameObject* eye = Child(kCockpitCameraName, pivot->transform());
   eye->tag = engine::Camera::kMainCameraTag;
-  eye->transform()->SetLocalRotation(engine::Euler(14.0f, 0.0f, 0.0f));
+  eye->transform()->SetLocalRotation(engine::Euler(22.0f, 0.0f, 0.0f));
   auto* camera = eye->AddComponent<engine::Camera>();
   camera->nearClipPlane = 0.05f;
-  camera->fieldOfView = 70.0f;
+  camera->fieldOfView = 75.0f;
   camera->farClipPlane = 600.0f;
   camera->SetEnabled(false);
   eye->AddComponent<engine::AudioListener>()->SetEnabled(false);

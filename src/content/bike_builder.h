@@ -27,6 +27,7 @@
 namespace content {
 
 inline constexpr const char* kCockpitCameraName = "Cockpit Camera";
+inline constexpr const char* kHelmetName = "Helmet";
 
 // Builds one bike at the origin, in the scene being built.
 engine::GameObject* BuildBike(const BikeTuning& tuning);

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/store/player_prefs.h"
 
 namespace content {
@@ -26,6 +27,15 @@ engine::GameObject* FindCockpitCamera() {
   return nullptr;
 }
 
+// The rider's helmet would fill the cockpit camera's view.
+void ShowHelmet(bool shown) {
+  engine::GameObject* bike = engine::GameObject::FindWithTag("Player");
+  if (!bike) return;
+  for (auto* renderer : bike->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+    if (renderer->gameObject()->name == kHelmetName) renderer->SetEnabled(shown);
+  }
+}
+
 }  // namespace
 
 void ViewSwitcher::Start() {
@@ -41,6 +51,7 @@ void ViewSwitcher::Show(View view) {
   view_ = view;
   SetLive(cockpitCamera_.get(), view == Cockpit);
   SetLive(chaseCamera.get(), view == Chase);
+  ShowHelmet(view == Chase);
   engine::PlayerPrefs::SetInt(kPrefKey, view);
 }
 
