@@ -8,7 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/physics/bounds.h"
+#include "engine/core/bounds.h"
 
 class btCollisionShape;
 class btCollisionObject;

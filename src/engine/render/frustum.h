@@ -4,7 +4,7 @@
 #include <array>
 
 #include "engine/core/math.h"
-#include "engine/physics/bounds.h"
+#include "engine/core/bounds.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/physics/bounds.h"
+#include "engine/core/bounds.h"
 #include "engine/render/color.h"
 
 namespace engine {

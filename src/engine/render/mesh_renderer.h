@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/physics/bounds.h"
+#include "engine/core/bounds.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 

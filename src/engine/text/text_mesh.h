@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/physics/bounds.h"
+#include "engine/core/bounds.h"
 #include "engine/render/color.h"
 #include "engine/render/mesh.h"
 #include "engine/text/font.h"

@@ -1,5 +1,5 @@
 #pragma once
-// An axis-aligned box in world space, as colliders report their extent.
+// An axis-aligned box: the extent of a collider, a mesh or a rendered object.
 
 #include "engine/core/math.h"
 
