@@ -48,8 +48,7 @@ int Run(const Options& options) {
   // A player gets a window; without a display the same game runs headless.
   std::shared_ptr<engine::Window> window;
   if (!options.headless) {
-    window = engine::Window::Create();
-    if (!window) engine::Log::Info("No display to open a window on; running headless");
+    window = engine::Window::Create();  // says why when it cannot
   }
   const bool headless = !window;
   if (headless && !options.screenshot.empty()) {
