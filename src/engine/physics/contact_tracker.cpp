@@ -18,6 +18,14 @@ Vector3 ContactTracker::StepStartVelocity(const Collider* c) {
 
 Vector3 ContactTracker::CurrentVelocity(const Collider* c) { return c->body_ ? c->body_->velocity() : Vector3(0.0f); }
 
+// The exit of a pair, with the order in which the pair began (exits are sent in that order).
+std::pair<long long, ContactTracker::Event> ContactTracker::ExitOf(const Key& key, const Pair& pair) {
+  const Collider* a = pair.a.get();
+  const Collider* b = pair.b.get();
+  const Vector3 rel = a && b ? CurrentVelocity(b) - CurrentVelocity(a) : Vector3(0.0f);
+  return {pair.order, {key, pair.a, pair.b, pair.trigger, false, rel, {}}};
+}
+
 size_t ContactTracker::KeyHash::operator()(const Key& k) const {
   const size_t h = std::hash<const void*>()(k.a);
   return h ^ (std::hash<const void*>()(k.b) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
@@ -76,10 +84,7 @@ void ContactTracker::Collect(const PhysicsWorld& world, btCollisionDispatcher& d
       ++it;
       continue;
     }
-    Collider* a = it->second.a.get();
-    Collider* b = it->second.b.get();
-    const Vector3 rel = a && b ? CurrentVelocity(b) - CurrentVelocity(a) : Vector3(0.0f);
-    ended.push_back({it->second.order, {it->first, it->second.a, it->second.b, it->second.trigger, false, rel, {}}});
+    ended.push_back(ExitOf(it->first, it->second));
     it = pairs_.erase(it);
   }
   // The map's order depends on addresses; exits go out in the order their pairs began.
@@ -109,12 +114,7 @@ void ContactTracker::Forget(Collider* collider, bool sendExits) {
       ++it;
       continue;
     }
-    if (sendExits && it->second.announced) {
-      Collider* a = it->second.a.get();
-      Collider* b = it->second.b.get();
-      const Vector3 rel = a && b ? CurrentVelocity(b) - CurrentVelocity(a) : Vector3(0.0f);
-      ended.push_back({it->second.order, {it->first, it->second.a, it->second.b, it->second.trigger, false, rel, {}}});
-    }
+    if (sendExits && it->second.announced) ended.push_back(ExitOf(it->first, it->second));
     it = pairs_.erase(it);
   }
   std::sort(ended.begin(), ended.end(), [](const auto& x, const auto& y) { return x.first < y.first; });

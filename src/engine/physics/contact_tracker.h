@@ -60,6 +60,7 @@ class ContactTracker {
 
   static Vector3 StepStartVelocity(const Collider* c);
   static Vector3 CurrentVelocity(const Collider* c);
+  static std::pair<long long, Event> ExitOf(const Key& key, const Pair& pair);
   static void Send(const Event& e);
   static void Deliver(Collider* self, Collider* other, const Event& e, bool fromA);
 
