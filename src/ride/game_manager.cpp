@@ -8,6 +8,7 @@
 #include "framework/plugin_manager.h"
 #include "ride/bike_controller.h"
 #include "ride/collision_controller.h"
+#include "ride/ride_stats.h"
 
 namespace ride {
 
@@ -107,6 +108,7 @@ void GameManager::AddScore(int Score) {
   if (audioSourceWind && windSound) audioSourceWind->PlayOneShot(windSound);
   const int speed = bikeController ? static_cast<int>(std::floor(bikeController->currentSpeed)) : 0;
   totalScore = totalScore + Score + speed;
+  RideStats::Get().coinsEarned += Score + speed;
   PlayerPrefs::SetInt("Coins", totalScore);
   SetText(totalScoreText, std::to_string(totalScore));
 }

@@ -1,0 +1,17 @@
+#pragma once
+// Tallies of what happened on the road during this run of the game, over every ride: the run report
+// and the autopilot read them. The components where each event happens count it.
+
+namespace ride {
+
+struct RideStats {
+  int nearPasses = 0;
+  int crashes = 0;
+  long long coinsEarned = 0;
+  int vehiclesSpawned = 0;
+
+  static RideStats& Get();
+  static void Reset();
+};
+
+}  // namespace ride
