@@ -9,6 +9,7 @@
 #include "content/bike_tuning.h"
 #include "content/road_looper.h"
 #include "content/steer_hold.h"
+#include "content/ui_kit.h"
 #include "content/view_switcher.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/synth.h"
@@ -44,6 +45,7 @@ using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
 namespace ui = engine::ui;
+using namespace kit;
 
 // Road: four lanes of 3.5, edge strips and shoulders; the rails stand just outside the shoulders.
 constexpr int kLanes = 4;
@@ -52,11 +54,6 @@ constexpr float kRailX = kLanes * kLaneWidth * 0.5f + 0.25f + 1.5f + 0.1f;
 // A whole number of 9-unit dash periods, so the markings run on across pieces.
 constexpr float kPieceLength = 99.0f;
 constexpr int kPieces = 7;
-
-const Color kPanel{0.08f, 0.09f, 0.12f, 0.86f};
-const Color kAmber{0.95f, 0.66f, 0.11f, 1.0f};
-const Color kInk{0.1f, 0.11f, 0.14f, 1.0f};
-const Color kControl{1.0f, 1.0f, 1.0f, 0.28f};
 
 // The settings a ride reads, as the garage's first run seeds them, for a ride started on its own.
 void SeedRideSettings() {
@@ -179,65 +176,6 @@ void BuildRoad() {
 
 // ---- The interface ----
 
-ui::RectTransform* Rect(GameObject* go, Vector2 anchor, Vector2 position, Vector2 size) {
-  auto* rt = go->AddComponent<ui::RectTransform>();
-  rt->anchorMin = rt->anchorMax = anchor;
-  rt->anchoredPosition = position;
-  rt->sizeDelta = size;
-  return rt;
-}
-
-GameObject* Group(const std::string& name, Transform* parent) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->AddComponent<ui::RectTransform>()->StretchToParent();
-  return go;
-}
-
-ui::Text* Label(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size,
-                const std::string& text, int fontSize, ui::TextAnchor alignment = ui::TextAnchor::MiddleCenter,
-                const Color& color = ui::Colors::white) {
-  GameObject* go = GameObject::Create(name, parent);
-  Rect(go, anchor, position, size);
-  auto* label = go->AddComponent<ui::Text>();
-  label->text = text;
-  label->fontSize = fontSize;
-  label->alignment = alignment;
-  label->color = color;
-  label->raycastTarget = false;
-  return label;
-}
-
-GameObject* Plate(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size,
-                  const Color& color, float corner = 14.0f) {
-  GameObject* go = GameObject::Create(name, parent);
-  Rect(go, anchor, position, size);
-  auto* image = go->AddComponent<ui::Image>();
-  image->color = color;
-  image->cornerRadius = corner;
-  return go;
-}
-
-ui::Button* MakeButton(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size,
-                       const std::string& caption, const Color& color = kControl, int fontSize = 26) {
-  GameObject* go = Plate(name, parent, anchor, position, size, color);
-  auto* button = go->AddComponent<ui::Button>();
-  GameObject* text = GameObject::Create(name + "/Label", go->transform());
-  text->AddComponent<ui::RectTransform>()->StretchToParent();
-  auto* label = text->AddComponent<ui::Text>();
-  label->text = caption;
-  label->fontSize = fontSize;
-  label->alignment = ui::TextAnchor::MiddleCenter;
-  label->color = color == kControl ? ui::Colors::white : kInk;
-  label->raycastTarget = false;
-  return button;
-}
-
-// Press and hold: down and up each call one side of an input operation.
-void Hold(ui::Button* button, std::function<void(bool)> action) {
-  button->onPointerDown.AddListener([action] { action(true); });
-  button->onPointerUp.AddListener([action] { action(false); });
-}
-
 void SteerButton(ui::Button* button, ride::InputSystem* input, float value) {
   auto* hold = button->gameObject()->AddComponent<SteerHold>();
   hold->input = input;
@@ -340,7 +278,7 @@ void BuildInterface(ride::GameManager* manager, ride::InputSystem* input, ViewSw
   MakeButton("WatchButton", offer->transform(), {0.5f, 0.0f}, {-125.0f, 70.0f}, {220.0f, 72.0f}, "WATCH", kAmber, 30)
       ->onClick.AddListener([manager] { manager->SaveMeFun(); });
   MakeButton("CloseButton", offer->transform(), {0.5f, 0.0f}, {125.0f, 70.0f}, {220.0f, 72.0f}, "NO THANKS",
-             Color(0.85f, 0.86f, 0.9f, 1.0f), 26)
+             kLight, 26)
       ->onClick.AddListener([manager] { manager->SaveMeClose(); });
   offer->SetActive(false);
   manager->SaveMeObj = offer;
