@@ -271,7 +271,8 @@ Cockpit BuildCockpit(const BikeTuning& t, const Geometry& g, Transform* lift, co
   dial.AddCylinder(0.085f, 0.03f, 16, Place(engine::Vec3::zero, {kDialTilt - 90.0f, 0.0f, 0.0f}), kTyre);
   dial.AddCylinder(0.075f, 0.005f, 16, Place({0.0f, 0.0f, -0.016f}, {kDialTilt - 90.0f, 0.0f, 0.0f}),
                    Color(0.92f, 0.92f, 0.9f, 1.0f));
-  dial.AddBox({0.2f, 0.05f, 0.05f}, Place({0.0f, -0.07f, 0.02f}, {kDialTilt, 0.0f, 0.0f}), paint);
+  // The speed readout sits on a plate above the dial: below it, the bar would hide it from the saddle.
+  dial.AddBox({0.2f, 0.05f, 0.05f}, Place({0.0f, 0.115f, 0.03f}, {kDialTilt, 0.0f, 0.0f}), paint);
   Show(dash, dial);
 
   GameObject* needleObject = Child("Needle", dash->transform(), {0.0f, 0.0f, -0.02f});
@@ -287,10 +288,10 @@ Cockpit BuildCockpit(const BikeTuning& t, const Geometry& g, Transform* lift, co
   needle->maxAngle = 240.0f;
   needle->rotationAxis = {0.0f, 0.0f, -1.0f};
 
-  GameObject* textObject = Child("SpeedText", dash->transform(), {0.0f, -0.07f, -0.01f});
+  GameObject* textObject = Child("SpeedText", dash->transform(), {0.0f, 0.115f, 0.0f});
   textObject->transform()->SetLocalRotation(engine::Euler(kDialTilt, 0.0f, 0.0f));
   auto* speedText = textObject->AddComponent<engine::TextMesh>();
-  speedText->characterSize = 0.045f;
+  speedText->characterSize = 0.038f;
   speedText->anchor = engine::ui::TextAnchor::MiddleCenter;
   speedText->color = Color(1.0f, 0.95f, 0.7f, 1.0f);
 
