@@ -89,7 +89,7 @@ engine::Coroutine GameManager::StartSequence() {
     co_await engine::WaitForSeconds(1.0);
     checkpointTime -= 1;
     SetText(timeCountText, Seconds(checkpointTime));
-    if (checkpointTime < 10 && audioSourceTime && audioSourceTime->clip() && !audioSourceTime->isPlaying()) {
+    if (checkpointTime < 10 && !ended_ && audioSourceTime && audioSourceTime->clip() && !audioSourceTime->isPlaying()) {
       audioSourceTime->Play();
     }
     // A hidden countdown never ends a ride: nobody can race a clock they cannot see.
@@ -119,6 +119,8 @@ void GameManager::CheckpointTime(int timeAdd) {
 }
 
 void GameManager::EndGame() {
+  ended_ = true;
+  if (audioSourceTime) audioSourceTime->Stop();
   SetShown(healthImage, false);
   SetShown(OffWhenLvldone1, false);
   SetShown(OffWhenLvldone2, false);

@@ -61,6 +61,8 @@ class GameManager : public engine::Component {
   engine::Coroutine StartSequence();
   // The countdown of a shown panel ran out while the bike was under the rider's control.
   void TimeUp();
+  // The finish menu is up: the countdown's warning has nothing left to warn of.
+  bool ended_ = false;
 };
 
 }  // namespace ride

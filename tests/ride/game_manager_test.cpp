@@ -122,6 +122,21 @@ TEST(GameManagerCountdown, WarnsBelowTenUntilACheckpoint) {
   EXPECT_EQ(Sounding(ride.timeDownSound), 0);
 }
 
+// The count runs on behind the finish menu, but its warning stops there and never comes back.
+TEST(GameManagerCountdown, FallsSilentOnTheFinishMenu) {
+  RideWorld ride;
+  ride.Begin();
+  ride.world.StepSeconds(22.05);
+  ASSERT_EQ(Sounding(ride.timeDownSound), 1);
+  ride.crash->Dead();
+  ride.manager->SaveMeClose();
+  ride.world.StepSeconds(0.5);
+  ASSERT_TRUE(ride.Shown(ride.finishMenu));
+  EXPECT_EQ(Sounding(ride.timeDownSound), 0);
+  ride.world.StepSeconds(3.0);
+  EXPECT_EQ(Sounding(ride.timeDownSound), 0);
+}
+
 TEST(GameManagerCountdown, StandsStillWhilePaused) {
   RideWorld ride;
   ride.Begin();
