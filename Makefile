@@ -19,8 +19,9 @@ configure: deps $(BUILD_DIR)/build.ninja
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# In a window when one opens; without a display, a three-minute headless ride on autopilot.
 play: build
-	@$(BUILD_DIR)/highway-throttle --report $(BUILD_DIR)/last-run.json
+	@$(BUILD_DIR)/highway-throttle --demo-without-window --report $(BUILD_DIR)/last-run.json
 
 test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

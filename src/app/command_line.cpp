@@ -86,6 +86,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.help = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--demo") {
+      o.demo = true;
+    } else if (a == "--demo-without-window") {
+      o.demoWithoutWindow = true;
     } else if (a == "--frames") {
       long long n;
       if (value(v) && (!ParseLong(v, n) || n < 0)) r.error = "--frames needs a whole number of frames, got '" + v + "'";
@@ -131,13 +135,15 @@ std::string UsageText() {
          "Opens the game in a window; without a display it runs headless.\n"
          "\n"
          "  --headless              run without a window, sound device or network (the same game)\n"
-         "  --frames N              stop after N frames (headless runs default to 600; a window runs\n"
-         "                          until the player quits)\n"
+         "  --frames N              stop after N frames (headless runs default to 600, headless demo\n"
+         "                          rides to 10800, three minutes; a window runs until the player quits)\n"
          "  --fixed-dt S            seconds each headless frame advances the clocks (default 1/60)\n"
          "  --data-dir DIR          where saves, preferences and the log live\n"
          "                          (default $XDG_DATA_HOME/highway-throttle)\n"
          "  --seed N                seed of the random numbers, for repeatable runs\n"
          "  --scene NAME            start in this scene instead of the first one\n"
+         "  --demo                  ride on autopilot (starts in Level1 unless --scene is given)\n"
+         "  --demo-without-window   ride on autopilot headless if no window can be opened\n"
          "  --log-level LEVEL       debug, info, error or none (what reaches the terminal)\n"
          "  --set-pref KEY=int:N | KEY=float:X | KEY=string:S\n"
          "                          store a preference before the first frame (repeatable)\n"

@@ -24,6 +24,8 @@ struct Options {
   std::vector<PrefSetting> prefs;
   std::string reportFile;
   std::string screenshot;
+  bool demo = false;           // ride on autopilot
+  bool demoWithoutWindow = false;  // ride on autopilot when no window can be opened (make play)
   bool help = false;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/store/pref_store.h"
+#include "ride/ride_stats.h"
 
 namespace app {
 namespace {
@@ -57,6 +58,14 @@ std::string BuildReport(engine::Engine& engine, long long frames, const FrameSta
   report["prefs"] = prefs;
   auto round3 = [](double ms) { return std::round(ms * 1000.0) / 1000.0; };
   report["frame_ms"] = {{"median", round3(stats.medianMs)}, {"p99", round3(stats.p99Ms)}, {"max", round3(stats.maxMs)}};
+  const ride::RideStats& ride = ride::RideStats::Get();
+  auto round1 = [](double value) { return std::round(value * 10.0) / 10.0; };
+  report["near_passes"] = ride.nearPasses;
+  report["crashes"] = ride.crashes;
+  report["coins_earned"] = ride.coinsEarned;
+  report["distance"] = round1(ride.distance);
+  report["top_speed"] = round1(ride.topSpeed);
+  report["vehicles_spawned"] = ride.vehiclesSpawned;
   return report.dump(2) + "\n";
 }
 

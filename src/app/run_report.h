@@ -18,7 +18,9 @@ struct FrameStats {
 };
 
 FrameStats ComputeFrameStats(std::vector<double> frameMs);
-// The report as text: frames run, scenes visited, every stored preference, frame times.
+// The report as text: frames run, scenes visited, every stored preference, frame times, and the
+// ride tallies (near passes, crashes, coins earned, distance in world units, top speed in world
+// units per second, vehicles spawned).
 std::string BuildReport(engine::Engine& engine, long long frames, const FrameStats& stats);
 // Written to a temporary name and renamed, so a reader never sees half a report.
 bool WriteReport(const std::filesystem::path& file, const std::string& text);

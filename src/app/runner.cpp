@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/demo_rider.h"
 #include "app/run_report.h"
+#include "content/level_theme.h"
 #include "content/scene_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -14,11 +16,14 @@
 #include "engine/store/player_prefs.h"
 #include "engine/window/window.h"
 #include "engine/window/window_service.h"
+#include "ride/ride_stats.h"
 
 namespace app {
 namespace {
 
 constexpr long long kDefaultHeadlessFrames = 600;
+// Three minutes of riding at 60 frames a second.
+constexpr long long kDefaultDemoFrames = 10800;
 
 void StorePrefs(const std::vector<PrefSetting>& prefs) {
   for (const auto& p : prefs) {
@@ -71,7 +76,12 @@ int Run(const Options& options) {
   StorePrefs(options.prefs);
   content::RegisterScenes();
 
-  const std::string first = options.scene.empty() ? engine::SceneManager::NameOfBuildIndex(0) : options.scene;
+  // Without a window, make play's run becomes a headless ride on autopilot.
+  const bool demo = options.demo || (options.demoWithoutWindow && headless);
+  if (demo) RideEveryRideOnAutopilot();
+  // The demo rides; with no scene asked for it starts in the first ride rather than the menus.
+  const std::string defaultScene = demo ? std::string(content::kLevel1) : engine::SceneManager::NameOfBuildIndex(0);
+  const std::string first = options.scene.empty() ? defaultScene : options.scene;
   if (!engine::SceneManager::IsRegistered(first)) {
     std::fprintf(stderr, "highway-throttle: there is no scene named '%s'\n", first.c_str());
     return 2;
@@ -79,7 +89,8 @@ int Run(const Options& options) {
   engine::SceneManager::LoadScene(first);
 
   // A windowed run lasts until the player quits, unless a number of frames was asked for.
-  const long long frames = options.frames.value_or(headless ? kDefaultHeadlessFrames : -1);
+  const long long headlessFrames = demo ? kDefaultDemoFrames : kDefaultHeadlessFrames;
+  const long long frames = options.frames.value_or(headless ? headlessFrames : -1);
   std::vector<double> frameMs;
   long long ran = 0;
   while ((frames < 0 || ran < frames) && !engine.quitRequested()) {
@@ -88,6 +99,7 @@ int Run(const Options& options) {
     const auto start = std::chrono::steady_clock::now();
     engine.Frame();
     frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    ride::RideStats::ReadBike();
     ++ran;
   }
   if (!options.screenshot.empty() && ran != frames) {
@@ -104,6 +116,14 @@ int Run(const Options& options) {
   std::printf("Highway Throttle ran %lld frames %s in %s; frame time median %.3f ms, p99 %.3f ms, max %.3f ms\n", ran,
               headless ? "headless" : "in a window", engine::SceneManager::GetActiveScene().name.c_str(),
               stats.medianMs, stats.p99Ms, stats.maxMs);
+  const ride::RideStats& ride = ride::RideStats::Get();
+  if (demo || ride.distance > 0.0) {
+    std::printf("Ride%s: %.2f km, top speed %.0f km/h, %d near passes, %lld coins earned, %d crashes, %d vehicles "
+                "spawned\n",
+                demo ? " on autopilot" : "", ride.distance / 1000.0, ride.topSpeed, ride.nearPasses, ride.coinsEarned,
+                ride.crashes, ride.vehiclesSpawned);
+  }
+  if (!options.reportFile.empty()) std::printf("Report: %s\n", options.reportFile.c_str());
   std::printf("Data folder: %s\n", engine.config().dataDir.c_str());
   return 0;
 }

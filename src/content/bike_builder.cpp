@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "content/score_popup.h"
 #include "engine/anim/animation.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
@@ -300,19 +301,6 @@ Cockpit BuildCockpit(const BikeTuning& t, const Geometry& g, Transform* lift, co
   return {bar->transform(), hand, speedText};
 }
 
-// The floating "+" score of a near pass.
-engine::Prefab ScorePopup() {
-  return [] {
-    GameObject* popup = GameObject::Create("ScorePopup");
-    auto* text = popup->AddComponent<engine::TextMesh>();
-    text->characterSize = 0.5f;
-    text->anchor = engine::ui::TextAnchor::MiddleCenter;
-    text->color = Color(1.0f, 0.85f, 0.2f, 1.0f);
-    engine::Destroy(popup, 1.2f);
-    return popup;
-  };
-}
-
 }  // namespace
 
 GameObject* BuildBike(const BikeTuning& t) {
@@ -397,7 +385,7 @@ GameObject* BuildBike(const BikeTuning& t) {
   crash->collisionSound = sounds.knock;
   crash->deadSound = sounds.crash;
   crash->deadAnimation = animator;
-  crash->scorePrefab = ScorePopup();
+  crash->scorePrefab = ScorePopupPrefab();
   crash->scorePosition = scoreAnchor->transform();
 
   auto* audio = bike->AddComponent<ride::VehicleAudio>();

@@ -42,6 +42,16 @@ void ViewSwitcher::Start() {
   // The spawn point made the bike before any component started.
   cockpitCamera_ = FindCockpitCamera();
   if (!cockpitCamera_) engine::Log::Error("The ride's bike has no \"Cockpit Camera\"; only the chase view is offered");
+  // The bike's own camera sees the level's sky, as the chase camera was given it.
+  auto* eye = cockpitCamera_ ? cockpitCamera_->GetComponent<engine::Camera>() : nullptr;
+  auto* chase = chaseCamera ? chaseCamera->GetComponent<engine::Camera>() : nullptr;
+  if (eye && chase) {
+    eye->clearFlags = chase->clearFlags;
+    eye->backgroundColor = chase->backgroundColor;
+    eye->skyTopColor = chase->skyTopColor;
+    eye->skyBottomColor = chase->skyBottomColor;
+    eye->farClipPlane = chase->farClipPlane;
+  }
   const int stored = engine::PlayerPrefs::GetInt(kPrefKey, Chase);
   Show(stored == Cockpit ? Cockpit : Chase);
 }

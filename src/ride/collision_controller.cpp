@@ -10,7 +10,10 @@
 #include "ride/bike_controller.h"
 #include "ride/game_manager.h"
 #include "ride/input_system.h"
+#include "ride/ride_stats.h"
 #include "ride/vehicle_audio.h"
+#include "traffic/traffic_car.h"
+#include "traffic/vehicle_spawner.h"
 
 namespace ride {
 
@@ -44,6 +47,7 @@ void PlayOnce(const engine::Ref<engine::AudioSource>& source, const std::shared_
 void CollisionController::Start() {
   manager = engine::FindObjectOfType<GameManager>();
   inputSystem = engine::FindObjectOfType<InputSystem>();
+  vehicleSpawner = engine::FindObjectOfType<traffic::VehicleSpawner>();
   collisionSource = MakeSource(gameObject(), 1.0f);
   deadSource = MakeSource(gameObject(), 0.7f);
 }
@@ -55,14 +59,20 @@ void CollisionController::OnCollisionEnter(const engine::Collision& collision) {
   if (!road && !traffic) return;
   PlayOnce(collisionSource, collisionSound);
   if (collision.relativeVelocity.magnitude() > deadVelocity) Dead();
+  // Whatever the speed, a vehicle the bike ran into stops driving for good.
+  if (traffic) {
+    if (auto* car = collision.gameObject->GetComponentInParent<traffic::TrafficCar>()) car->SetEnabled(false);
+  }
 }
 
 void CollisionController::Dead() {
+  RideStats::Get().crashes++;
   if (manager) SetShown(manager->healthImage, true);
   if (deadAnimation) deadAnimation->SetBool("Dead", true);
   FreezeBike();
   PlayOnce(deadSource, deadSound);
   FreezeTraffic();
+  SetSpawning(false);
   if (manager) SetShown(manager->SaveMeObj, true);
   if (framework::PluginManager::Instance) framework::PluginManager::Instance->ShowLevelFailedInterstitialAd();
 }
@@ -124,6 +134,7 @@ engine::Coroutine CollisionController::ReSpawning() {
   for (const auto& car : trafficVehicles) {
     if (car) SetKinematic(car.get(), false);
   }
+  SetSpawning(true);
 }
 
 engine::Coroutine CollisionController::EndSpawn() {
@@ -143,6 +154,10 @@ void CollisionController::SpawnScorePrefab(int score) {
 
 void CollisionController::ShowControls(bool shown) {
   if (inputSystem) SetShown(inputSystem->controlsParent, shown);
+}
+
+void CollisionController::SetSpawning(bool spawning) {
+  if (vehicleSpawner) vehicleSpawner->isActive = spawning;
 }
 
 void CollisionController::SetEngineVolume(float volume) {

@@ -5,9 +5,9 @@
 // player's answer either puts the bike back in the middle of the road (SaveMe) or ends the ride at
 // the finish menu (CloseSaveMe).
 //
-// Traffic vehicles are known here only as objects tagged "Traffic Car" with a rigid body. Stopping
-// the hit vehicle's own drive (TrafficCar) and pausing the traffic spawner (VehicleSpawner.isActive)
-// join the crash and the revive when those traffic components exist.
+// Traffic vehicles are objects tagged "Traffic Car" with a rigid body; a vehicle the bike touches
+// loses its own drive (TrafficCar) for good. The crash pauses the scene's traffic spawner and the
+// revive resumes it; a ride without one (drive types without traffic) simply skips that.
 
 #include <memory>
 #include <vector>
@@ -19,6 +19,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+
+namespace traffic {
+class VehicleSpawner;
+}
 
 namespace ride {
 
@@ -35,6 +39,7 @@ class CollisionController : public engine::Component {
   float deadVelocity = 30.0f;
   engine::Ref<GameManager> manager;
   engine::Ref<InputSystem> inputSystem;
+  engine::Ref<traffic::VehicleSpawner> vehicleSpawner;
   engine::Ref<engine::Animator> deadAnimation;
   float respawnTime = 0.1f;
   // The floating near-pass text and where on the bike it appears.
@@ -63,6 +68,7 @@ class CollisionController : public engine::Component {
   void FreezeTraffic();
   void ShowControls(bool shown);
   void SetEngineVolume(float volume);
+  void SetSpawning(bool spawning);
 };
 
 }  // namespace ride

@@ -30,6 +30,15 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(std::get<std::string>(o.prefs[2].value), "a=b:c");
 }
 
+TEST(CommandLine, DemoModes) {
+  EXPECT_FALSE(ParseCommandLine({}).options.demo);
+  auto r = ParseCommandLine({"--demo", "--demo-without-window"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.demo);
+  EXPECT_TRUE(r.options.demoWithoutWindow);
+  EXPECT_NE(ParseCommandLine({"--demo=1"}).error, "");
+}
+
 TEST(CommandLine, RefusesWhatItCannotUse) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frames"},

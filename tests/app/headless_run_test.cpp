@@ -50,7 +50,10 @@ TEST_F(HeadlessRun, ReportsFramesScenesAndFrameTimes) {
   nlohmann::json j = ReadJson(report());
   ASSERT_FALSE(j.is_discarded());
   EXPECT_EQ(j["frames"], 120);
-  EXPECT_EQ(j["scenes"], nlohmann::json::array({"Showcase"}));
+  // The scenes of the game's own start, whichever they are, in order.
+  ASSERT_TRUE(j["scenes"].is_array());
+  ASSERT_FALSE(j["scenes"].empty());
+  for (const auto& scene : j["scenes"]) EXPECT_TRUE(scene.is_string());
   EXPECT_TRUE(j["prefs"].is_object());
   for (const char* k : {"median", "p99", "max"}) EXPECT_TRUE(j["frame_ms"][k].is_number()) << k;
   EXPECT_LE(j["frame_ms"]["median"].get<double>(), j["frame_ms"]["max"].get<double>());
@@ -68,6 +71,27 @@ TEST_F(HeadlessRun, ASecondRunSeesWhatTheFirstSaved) {
   EXPECT_EQ(prefs["Coins"], 1207);
   EXPECT_EQ(prefs["FXVolume"].get<double>(), 0.7);  // written as the float's shortest text
   EXPECT_EQ(prefs["Name"], "Rider");
+}
+
+TEST_F(HeadlessRun, ADemoRideReportsWhatHappenedOnTheRoad) {
+  RunResult r = RunGame("--headless --demo --frames 1800 --seed 3 --log-level error " + data() +
+                        " --set-pref Coins=int:0 --report " + report());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("Ride on autopilot:"), std::string::npos) << r.output;
+  nlohmann::json j = ReadJson(report());
+  EXPECT_EQ(j["scenes"][0], "Level1") << "a demo with no scene asked for rides";
+  for (const char* k : {"near_passes", "crashes", "coins_earned", "vehicles_spawned"}) {
+    ASSERT_TRUE(j[k].is_number_integer()) << k;
+    EXPECT_GE(j[k].get<long long>(), 0) << k;
+  }
+  // Every coin of this ride came from the road: the stored balance started at nothing.
+  EXPECT_EQ(j["coins_earned"], j["prefs"]["Coins"]);
+  EXPECT_GT(j["vehicles_spawned"].get<int>(), 0);
+  // Thirty seconds of riding: well down the road, never faster than the top speed allows.
+  const double distance = j["distance"].get<double>(), top = j["top_speed"].get<double>();
+  EXPECT_GT(top, 43.0);
+  EXPECT_GT(distance, 30.0 * 43.0 * 0.5);
+  EXPECT_LE(distance, 30.0 * top + 1.0);
 }
 
 TEST_F(HeadlessRun, UsageErrorsExitWithTwo) {

@@ -11,6 +11,8 @@ namespace content_test {
 namespace {
 
 constexpr float kLane = 3.5f;
+// Handling is measured on the free ride, whose road has no traffic to run into.
+constexpr int kEmptyRoad = 3;
 
 struct Figures {
   double toHundred = -1.0;
@@ -60,7 +62,7 @@ class Handling : public RideScene, public ::testing::WithParamInterface<int> {
 
 TEST_P(Handling, RidesLikeABikeWithTheButtons) {
   const int bike = GetParam();
-  Load({.bike = bike});
+  Load({.bike = bike, .driveType = kEmptyRoad});
   const Figures f = Measure();
   const auto& tuning = content::DefaultBikeTunings()[static_cast<size_t>(bike)];
   std::printf("%-13s to100 %.2f s  top %.1f  brake %.1f u (holds %.0f)  lane %.2f s  side %.1f u/s  drift %.2f u\n",
@@ -87,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(TenBikes, Handling, ::testing::Range(0, 10));
 TEST_F(RideScene, TopSpeedsRiseThroughTheGarage) {
   float previous = 0.0f;
   for (int bike : {0, 4, 9}) {
-    Load({.bike = bike});
+    Load({.bike = bike, .driveType = kEmptyRoad});
     world.StepSeconds(10.0);
     EXPECT_GT(Speed(), previous + 40.0f) << "bike " << bike;
     previous = Speed();

@@ -1,9 +1,13 @@
-// "Level1" built headless: the ride starts on the stored bike, the camera and the HUD follow it,
-// the views switch and are remembered, and a crash into the rail runs the revive offer to the end.
+// The ride levels built headless: the ride starts on the stored bike, the camera and the HUD follow
+// it, the road goes on, the views switch and are remembered, and a crash into the rail runs the
+// revive offer to the end.
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "content/bike_builder.h"
+#include "content/road_segments.h"
 #include "engine/anim/animator.h"
 #include "engine/overlay/overlay.h"
 #include "engine/render/camera.h"
@@ -60,18 +64,42 @@ TEST_F(RideScene, TimedDriveTypesShowTheCountdown) {
   EXPECT_EQ(TextOf("TimeCount"), "28 s");
 }
 
-TEST_F(RideScene, TheRoadGoesOnUnderALongRide) {
-  Load({.bike = 9});
-  world.StepSeconds(20.0);
-  const float z = BikeAt().z;
-  EXPECT_GT(z, 7 * 99.0f);
-  int under = 0;
-  for (GameObject* rail : GameObject::FindGameObjectsWithTag("Road")) {
-    const float start = rail->transform()->position().z;
-    under += start <= z && z < start + 99.0f;
+// Whether the segments lay unbroken road from `from` to `to` along z.
+bool RoadCovers(float from, float to) {
+  std::vector<float> starts;
+  for (int i = 0; i < content::kSegments; ++i) {
+    starts.push_back(GameObject::Find("Segment " + std::to_string(i))->transform()->position().z);
   }
-  EXPECT_EQ(under, 2) << "a rail on each side beside the bike";
-  EXPECT_TRUE(Controller()->enabled());
+  std::sort(starts.begin(), starts.end());
+  float reached = from;
+  for (float start : starts) {
+    if (start <= reached + 0.01f) reached = std::max(reached, start + content::kSegmentLength);
+  }
+  return starts.front() <= from && reached >= to;
+}
+
+TEST_F(RideScene, EveryLevelsRoadGoesOnWithoutGapsUnderALongRide) {
+  for (const char* scene : {content::kLevel1, content::kLevel2, content::kLevel3}) {
+    SCOPED_TRACE(scene);
+    // The fastest bike on an empty road, so nothing stops it.
+    Load({.bike = 9, .driveType = 3, .scene = scene});
+    int gaps = 0;
+    for (int frame = 0; frame < 20 * 60; ++frame) {
+      world.Step();
+      const float z = BikeAt().z;
+      // Behind the chase camera and as far ahead as it can see.
+      gaps += !RoadCovers(z - 30.0f, z + 600.0f);
+    }
+    EXPECT_EQ(gaps, 0);
+    EXPECT_GT(BikeAt().z, 4000.0f) << "a few kilometres, so every segment moved on more than once";
+    int under = 0;
+    for (GameObject* rail : GameObject::FindGameObjectsWithTag("Road")) {
+      const float start = rail->transform()->position().z;
+      under += start <= BikeAt().z && BikeAt().z < start + content::kSegmentLength;
+    }
+    EXPECT_EQ(under, 2) << "a rail on each side beside the bike";
+    EXPECT_TRUE(Controller()->enabled());
+  }
 }
 
 TEST_F(RideScene, KeyAndButtonSwitchTheViewAndTheChoiceOutlivesTheRide) {
@@ -104,6 +132,9 @@ TEST_F(RideScene, ACrashIntoTheRailOffersTheReviveAndTheCloseButtonEndsTheRide) 
   ASSERT_TRUE(Press("SteerRight"));
   ASSERT_GT(SecondsUntil([&] { return !Controller()->enabled(); }, 6.0), 0.0);
   Lift("SteerRight");
+  // Near passes on the way across the lanes count too.
+  const std::string coins = TextOf("TotalScore");
+  EXPECT_GE(std::stoi(coins), 500);
   EXPECT_TRUE(Shown("SaveMe"));
   EXPECT_TRUE(Shown("HealthImage"));
   auto* rider = Bike()->GetComponentInChildren<Animator>();
@@ -125,11 +156,12 @@ TEST_F(RideScene, ACrashIntoTheRailOffersTheReviveAndTheCloseButtonEndsTheRide) 
   EXPECT_TRUE(Shown("FinishMenu"));
   EXPECT_FALSE(Shown("HealthImage"));
   EXPECT_FALSE(Shown("Controls"));
-  EXPECT_EQ(TextOf("EndMenuScore"), "500");
+  EXPECT_EQ(TextOf("EndMenuScore"), coins);
 
-  // Riding again loads a fresh ride.
-  ASSERT_TRUE(Click("RestartButton"));
-  world.Step(2);
+  // Retry loads a fresh ride through the loading screen.
+  ASSERT_TRUE(Click("FinishRetryButton"));
+  ASSERT_GT(SecondsUntil([&] { return !Shown("FinishMenu"); }, 2.0), 0.0);
+  world.Step(1);
   EXPECT_FALSE(Shown("FinishMenu"));
   EXPECT_TRUE(Controller()->enabled());
   EXPECT_LT(BikeAt().z, 5.0f);

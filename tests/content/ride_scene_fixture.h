@@ -1,12 +1,13 @@
 #pragma once
-// The real "Level1" in a headless engine: the test sets the stored choices, loads the scene and
+// A real ride level ("Level1" unless chosen) in a headless engine: the test sets the stored choices, loads the scene and
 // then rides it through its on-screen controls, as a player's fingers would.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "content/level1_scene.h"
+#include "content/level_theme.h"
+#include "content/ride_level.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/input/input_service.h"
@@ -27,6 +28,7 @@ struct RideChoices {
   int throttleMode = 0;  // Auto: the bike is on the throttle unless braking
   int driveType = 1;     // no countdown
   int coins = 0;
+  std::string scene = content::kLevel1;
 };
 
 class RideScene : public ::testing::Test {
@@ -38,8 +40,8 @@ class RideScene : public ::testing::Test {
     PlayerPrefs::SetInt("Coins", c.coins);
     PlayerPrefs::SetFloat("SteerSpeed", 14.0f);
     PlayerPrefs::SetFloat("FXVolume", 0.7f);
-    content::RegisterLevel1Scene(1);
-    SceneManager::LoadScene(content::kLevel1);
+    content::RegisterRideLevel(content::ThemeFor(c.scene), 1);
+    SceneManager::LoadScene(c.scene);
     // The load, then the first frame, at whose end the ride's components find the bike.
     world.Step(2);
   }

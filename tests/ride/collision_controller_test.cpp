@@ -1,5 +1,6 @@
 // The crash and what follows it: the impact threshold, the frozen ride with its revive offer, the
-// revive after a rewarded video and the ride ending when the offer is declined.
+// revive after a rewarded video and the ride ending when the offer is declined, and what a crash
+// does to the traffic: the spawner paused and resumed, the hit vehicle's drive switched off.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,9 @@
 #include "engine/overlay/overlay.h"
 #include "engine/text/text_mesh.h"
 #include "ride/ride_manager_fixture.h"
+#include "ride/ride_stats.h"
+#include "traffic/traffic_car.h"
+#include "traffic/vehicle_spawner.h"
 
 namespace ride_manager_test {
 namespace {
@@ -184,6 +188,117 @@ TEST(CollisionControllerScore, NearPassTextAppearsAtTheScoreAnchor) {
   EXPECT_EQ(popup->GetComponentInChildren<TextMesh>()->text, "150 +");
   EXPECT_EQ(popup->transform()->position(), anchor->position());
   EXPECT_EQ(popup->transform()->parent(), nullptr);
+}
+
+// A spawner with two lane markers and one template, a little ahead of the bike.
+traffic::VehicleSpawner* AddSpawner(std::vector<Ref<GameObject>>& spawned) {
+  GameObject* root = GameObject::Create("VehicleSpawner");
+  auto* spawner = root->AddComponent<traffic::VehicleSpawner>();
+  spawner->DistanceFromPlayer = 200.0f;
+  for (float x : {-3.0f, 3.0f}) {
+    GameObject* line = GameObject::Create("Line", root->transform());
+    line->transform()->SetLocalPosition({x, 0.75f, 0.0f});
+    spawner->Lines.emplace_back(line->transform());
+  }
+  spawner->vehicles.push_back([&spawned] {
+    GameObject* car = GameObject::Create("Spawned");
+    car->tag = "Traffic Car";
+    spawned.emplace_back(car);
+    return car;
+  });
+  return spawner;
+}
+
+traffic::TrafficCar* AddDrive(GameObject* car) {
+  auto* drive = car->AddComponent<traffic::TrafficCar>();
+  drive->raycastSpot = GameObject::Create("RaycastSpot", car->transform())->transform();
+  drive->raycastSpot->SetLocalPosition({0.0f, 0.0f, 2.5f});
+  return drive;
+}
+
+TEST(CollisionControllerTraffic, CrashPausesTheSpawnerUntilTheEndOfTheRevive) {
+  RideStats::Reset();
+  RideWorld ride;
+  std::vector<Ref<GameObject>> spawned;
+  traffic::VehicleSpawner* spawner = AddSpawner(spawned);
+  ride.Begin();
+  EXPECT_EQ(ride.crash->vehicleSpawner.get(), spawner);
+  ride.world.StepSeconds(8.0);
+  EXPECT_FALSE(spawned.empty());
+
+  ride.crash->Dead();
+  EXPECT_FALSE(spawner->isActive);
+  EXPECT_EQ(RideStats::Get().crashes, 1);
+  const size_t beforeCrash = spawned.size();
+  ride.world.StepSeconds(8.0);
+  EXPECT_EQ(spawned.size(), beforeCrash);
+
+  ride.hub->ReviveRide();
+  ride.world.StepSeconds(0.05);
+  EXPECT_FALSE(spawner->isActive);
+  ride.world.StepSeconds(0.07);
+  EXPECT_TRUE(spawner->isActive);
+  ride.world.StepSeconds(8.0);
+  EXPECT_GT(spawned.size(), beforeCrash);
+  EXPECT_EQ(RideStats::Get().vehiclesSpawned, static_cast<int>(spawned.size()));
+
+  // Every crash counts, even one on top of another.
+  ride.crash->Dead();
+  ride.crash->Dead();
+  EXPECT_EQ(RideStats::Get().crashes, 3);
+}
+
+TEST(CollisionControllerTraffic, RideWithoutTrafficCrashesAndRevivesWithoutASpawner) {
+  RideWorld ride({.driveType = 2});
+  std::vector<Ref<GameObject>> spawned;
+  AddSpawner(spawned);
+  ride.Begin();
+  ride.world.Step();
+  EXPECT_FALSE(ride.crash->vehicleSpawner);
+  ride.crash->Dead();
+  ride.hub->ReviveRide();
+  ride.world.StepSeconds(0.2);
+  EXPECT_FALSE(ride.Crashed());
+  EXPECT_TRUE(spawned.empty());
+}
+
+TEST(CollisionControllerTraffic, TouchedVehicleStopsDrivingWhateverTheSpeed) {
+  struct Case {
+    float speed;
+    bool onChildCollider;  // the contact reports a part of the vehicle, not its root
+  };
+  for (const Case c : {Case{5.0f, false}, Case{30.0f, false}, Case{30.01f, false}, Case{80.0f, true}}) {
+    SCOPED_TRACE("at " + std::to_string(c.speed));
+    RideWorld ride;
+    GameObject* hit = ride.AddTrafficCar({3.0f, 0.75f, 10.0f});
+    traffic::TrafficCar* hitDrive = AddDrive(hit);
+    traffic::TrafficCar* otherDrive = AddDrive(ride.AddTrafficCar({-3.0f, 0.75f, 10.0f}));
+    GameObject* part = GameObject::Create("Cab", hit->transform());
+    part->tag = "Traffic Car";
+    ride.Begin();
+    ride.Touch(c.onChildCollider ? part : hit, c.speed);
+    EXPECT_FALSE(hitDrive->enabled());
+    EXPECT_TRUE(otherDrive->enabled());
+    EXPECT_EQ(ride.Crashed(), c.speed > 30.0f);
+    EXPECT_EQ(Sounding(ride.collisionSound), 1);
+  }
+}
+
+// A vehicle the bike touched has its drive, and so its contact handling, switched off: when another
+// vehicle then runs into it, only the other one vanishes and the touched one stays on the road.
+TEST(CollisionControllerTraffic, VehicleRunningIntoATouchedOneVanishesAlone) {
+  RideWorld ride;
+  Ref<GameObject> touched = ride.AddTrafficCar({3.0f, 0.75f, 20.0f});
+  AddDrive(touched.get());
+  // One unit of road between them: it gets there before its ray has it braking.
+  Ref<GameObject> runner = ride.AddTrafficCar({3.0f, 0.75f, 15.0f});
+  AddDrive(runner.get());
+  ride.Begin();
+  ride.Touch(touched.get(), 10.0f);
+  runner->GetComponent<Rigidbody>()->SetVelocity({0.0f, 0.0f, 15.0f});
+  ride.world.StepSeconds(2.0);
+  EXPECT_FALSE(runner);
+  EXPECT_TRUE(touched);
 }
 
 }  // namespace

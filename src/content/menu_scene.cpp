@@ -1,0 +1,211 @@
+#include "content/menu_scene.h"
+
+#include <algorithm>
+#include <string>
+
+#include "content/bike_builder.h"
+#include "content/bike_tuning.h"
+#include "content/level_theme.h"
+#include "content/settings_panel.h"
+#include "content/ui_controls.h"
+#include "content/ui_kit.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/core/application.h"
+#include "engine/core/scene_manager.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "menus/load_script.h"
+#include "menus/menu_manager.h"
+#include "menus/pref_keys.h"
+#include "menus/take_in_game.h"
+#include "ride/bike_controller.h"
+#include "ride/camera_lean.h"
+#include "ride/collision_controller.h"
+#include "ride/mouse_orbit.h"
+#include "ride/needle.h"
+#include "ride/steering_wheel_lean.h"
+#include "ride/vehicle_audio.h"
+#include "ride/wheel_rotator.h"
+#include "ride/wheelie.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector3;
+using namespace kit;
+namespace ui = engine::ui;
+
+constexpr engine::Vector2 kCentre{0.5f, 0.5f};
+// Long enough to see the loading screen rather than a flicker.
+constexpr float kFirstRideDelay = 0.5f;
+
+template <class... Behaviours>
+void DisableAll(GameObject* root) {
+  (([&] {
+     for (auto* c : root->GetComponentsInChildren<Behaviours>(true)) c->SetEnabled(false);
+   })(),
+   ...);
+}
+
+// The bike stands still for the camera: no drive, crash, sound or lean, and no physics moving it.
+void KeepForShow(GameObject* bike) {
+  DisableAll<ride::BikeController, ride::CollisionController, ride::VehicleAudio, ride::WheelRotator, ride::Wheelie,
+             ride::CameraLean, ride::SteeringWheelLean, ride::Needle>(bike);
+  if (auto* body = bike->GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
+  bike->tag = "Untagged";
+}
+
+GameObject* Solid(const std::string& name, engine::MeshBuilder& mesh, const Vector3& position) {
+  GameObject* go = GameObject::Create(name);
+  go->transform()->SetPosition(position);
+  go->AddComponent<engine::MeshRenderer>()->mesh = mesh.Build();
+  return go;
+}
+
+// The player's current bike on a plinth, and the camera circling it.
+void BuildShowroom() {
+  engine::MeshBuilder ground;
+  ground.AddPlane({200.0f, 200.0f}, engine::Place({0.0f, -0.05f, 0.0f}), Color(0.16f, 0.17f, 0.2f, 1.0f));
+  Solid("Ground", ground, {0.0f, 0.0f, 0.0f});
+  engine::MeshBuilder plinth;
+  plinth.AddCylinder(2.6f, 0.2f, 48, engine::Place({0.0f, 0.1f, 0.0f}), kAmber);
+  Solid("Plinth", plinth, {0.0f, 0.0f, 0.0f});
+
+  GameObject* sun = GameObject::Create("Sun");
+  sun->AddComponent<engine::Light>();
+  sun->transform()->SetEulerAngles({45.0f, -35.0f, 0.0f});
+
+  const auto prefabs = BikePrefabs(BikeTunings());
+  GameObject* focus = GameObject::Create("ShowcaseFocus");
+  focus->transform()->SetPosition({0.0f, 0.9f, 0.0f});
+  if (!prefabs.empty()) {
+    const int shown = std::clamp(menus::keys::CurrentBike.Get(), 0, static_cast<int>(prefabs.size()) - 1);
+    GameObject* bike = engine::Instantiate(prefabs[static_cast<size_t>(shown)], {0.0f, 0.2f, 0.0f},
+                                           engine::Euler(0.0f, 0.0f, 0.0f));
+    bike->name = "ShowcaseBike";
+    KeepForShow(bike);
+  }
+
+  GameObject* camera = GameObject::Create("Main Camera");
+  camera->tag = engine::Camera::kMainCameraTag;
+  camera->AddComponent<engine::Camera>()->backgroundColor = Color(0.08f, 0.09f, 0.12f, 1.0f);
+  camera->AddComponent<engine::AudioListener>();
+  camera->transform()->SetEulerAngles({14.0f, 215.0f, 0.0f});
+  auto* orbit = camera->AddComponent<ride::MouseOrbit>();
+  orbit->target = focus->transform();
+  orbit->distance = 5.2f;
+  orbit->rotatespeed = 0.2f;  // a slow turn: 12 degrees a second at 60 frames
+}
+
+ui::Button* MenuButton(const std::string& name, Transform* parent, float y, const std::string& caption,
+                       const std::string& key, const Color& color = kControl) {
+  ui::Button* button = MakeButton(name, parent, {0.0f, 0.5f}, {210.0f, y}, {300.0f, 72.0f}, caption, color, 30);
+  if (!key.empty()) TranslateCaption(button->gameObject(), key);
+  return button;
+}
+
+GameObject* BuildMainPanel(Transform* canvas, menus::MenuManager* menu) {
+  GameObject* panel = Group("MainMenu", canvas);
+  Label("Title", panel->transform(), {0.5f, 1.0f}, {0.0f, -80.0f}, {1000.0f, 100.0f}, "HIGHWAY THROTTLE", 72,
+        ui::TextAnchor::MiddleCenter, kAmber);
+  engine::Ref<menus::MenuManager> manager = menu;
+  MenuButton("PlayButton", panel->transform(), 60.0f, "PLAY", "PLAY", kAmber)->onClick.AddListener([manager] {
+    if (manager) manager->Play();
+  });
+  MenuButton("SettingsButton", panel->transform(), -30.0f, "SETTINGS", "SETTINGS")->onClick.AddListener([manager] {
+    if (manager) manager->OpenSettings();
+  });
+  MenuButton("MoreButton", panel->transform(), -120.0f, "MORE", "")->onClick.AddListener([manager] {
+    if (manager) manager->OpenMenu2();
+  });
+  return panel;
+}
+
+GameObject* BuildMorePanel(Transform* canvas, menus::MenuManager* menu) {
+  GameObject* panel = Plate("Menu2", canvas, kCentre, {0.0f, 0.0f}, {680.0f, 420.0f}, kPanel, 20.0f);
+  Transform* root = panel->transform();
+  Label("AboutTitle", root, {0.5f, 1.0f}, {0.0f, -50.0f}, {620.0f, 56.0f},
+        engine::Application::productName() + " " + engine::Application::version(), 36, ui::TextAnchor::MiddleCenter,
+        kAmber);
+  Label("AboutText", root, kCentre, {0.0f, 30.0f}, {600.0f, 150.0f},
+        "Weave through traffic and pass close at speed for coins. Spend them in the garage on faster bikes, "
+        "new roads and drive types.",
+        24, ui::TextAnchor::MiddleCenter, kLight);
+  MakeButton("QuitButton", root, {0.5f, 0.0f}, {-130.0f, 60.0f}, {220.0f, 64.0f}, "QUIT")->onClick.AddListener([] {
+    engine::Application::Quit();
+  });
+  engine::Ref<menus::MenuManager> manager = menu;
+  ui::Button* back = MakeButton("MoreBack", root, {0.5f, 0.0f}, {130.0f, 60.0f}, {220.0f, 64.0f}, "BACK", kAmber);
+  TranslateCaption(back->gameObject(), "BACK");
+  back->onClick.AddListener([manager] {
+    if (manager) manager->CloseMenu2();
+  });
+  panel->SetActive(false);
+  return panel;
+}
+
+// Covers the menu while a scene loads; the bar shows only for loads with progress.
+GameObject* BuildLoadingScreen(Transform* canvas, menus::LoadScript* loader) {
+  GameObject* screen = Group("LoadingScreen", canvas);
+  screen->AddComponent<ui::Image>()->color = Color(0.05f, 0.06f, 0.08f, 0.97f);
+  ui::Text* caption = Label("Loading", screen->transform(), kCentre, {0.0f, 40.0f}, {600.0f, 60.0f}, "LOADING...", 40,
+                            ui::TextAnchor::MiddleCenter, kLight);
+  Translate(caption, "LOADING");
+  GameObject* barGroup = Group("LoadingScene", screen->transform());
+  ui::Slider* bar = MakeSlider("LoadingBar", barGroup->transform(), kCentre, {0.0f, -40.0f}, {640.0f, 28.0f});
+  bar->maxValue = 100.0f;
+  bar->interactable = false;
+  bar->SetValueWithoutNotify(0.0f);
+
+  loader->Loading = caption->gameObject();
+  loader->LoadingScene = barGroup;
+  loader->LoadingBar = bar;
+  barGroup->SetActive(false);
+  screen->SetActive(false);
+  return screen;
+}
+
+void BuildMenu(engine::SceneStages&) {
+  BuildShowroom();
+
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<ui::Canvas>();
+  GameObject* managerObject = GameObject::Create("MenuManager");
+  auto* menu = managerObject->AddComponent<menus::MenuManager>();
+  auto* loader = managerObject->AddComponent<menus::LoadScript>();
+  menu->LoadingScript = loader;
+
+  menu->MainMenu = BuildMainPanel(canvas->transform(), menu);
+  GameObject* settings = BuildSettingsPanel(canvas->transform());
+  menu->Settings = settings;
+  // The panel hides itself on BACK; the main panel comes back with it.
+  for (ui::Button* button : settings->GetComponentsInChildren<ui::Button>(true)) {
+    if (button->gameObject()->name != "SettingsBack") continue;
+    engine::Ref<menus::MenuManager> manager = menu;
+    button->onClick.AddListener([manager] {
+      if (manager) manager->CloseSettings();
+    });
+  }
+  menu->Menu2 = BuildMorePanel(canvas->transform(), menu);
+  GameObject* loading = BuildLoadingScreen(canvas->transform(), loader);
+  menu->LoadingScreen = loading;
+
+  auto* take = GameObject::Create("TakeInGame")->AddComponent<menus::TakeInGame>();
+  take->LoadingScreen = loading;
+  take->leveltoload = kLevel1;
+  take->time = kFirstRideDelay;
+}
+
+}  // namespace
+
+void RegisterMenuScene(int buildIndex) { engine::SceneManager::Register(kMenuScene, buildIndex, BuildMenu); }
+
+}  // namespace content

@@ -1,0 +1,315 @@
+#include "content/ride_level.h"
+
+#include <memory>
+#include <string>
+
+#include "content/bike_builder.h"
+#include "content/bike_tuning.h"
+#include "content/pause_panel.h"
+#include "content/road_segments.h"
+#include "content/steer_hold.h"
+#include "content/traffic_vehicles.h"
+#include "content/ui_controls.h"
+#include "content/ui_kit.h"
+#include "content/view_switcher.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/synth.h"
+#include "engine/core/scene_manager.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/render_service.h"
+#include "engine/store/player_prefs.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "framework/plugin_manager.h"
+#include "ride/camera_follow.h"
+#include "ride/camera_shake.h"
+#include "ride/game_manager.h"
+#include "ride/input_system.h"
+#include "ride/road_manager.h"
+#include "ride/spawn_point.h"
+#include "traffic/vehicle_spawner.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector2;
+using engine::Vector3;
+namespace ui = engine::ui;
+using namespace kit;
+
+// The settings a ride reads, as the garage's first run seeds them, for a ride started on its own.
+void SeedRideSettings() {
+  using engine::PlayerPrefs;
+  if (!PlayerPrefs::HasKey("SteerSpeed")) PlayerPrefs::SetFloat("SteerSpeed", 14.0f);
+  if (!PlayerPrefs::HasKey("FXVolume")) PlayerPrefs::SetFloat("FXVolume", 0.7f);
+  if (!PlayerPrefs::HasKey("Vibrate")) PlayerPrefs::SetInt("Vibrate", 3);
+  if (!PlayerPrefs::HasKey("ThrottleMode")) PlayerPrefs::SetInt("ThrottleMode", 1);
+}
+
+const BikeTuning& StoredBike() {
+  const auto& table = BikeTunings();
+  const int index = engine::PlayerPrefs::GetInt("CurrentBike", 0);
+  // The spawn point falls back to bike 0 for an index it does not have; so do the controls.
+  return table[index >= 0 && index < static_cast<int>(table.size()) ? static_cast<size_t>(index) : 0];
+}
+
+// ---- The traffic ----
+
+// The spawner with its lane markers, and the ground under the stretch where traffic lives.
+void BuildTrafficSpawner(const LevelTheme& theme) {
+  GameObject* root = GameObject::Create("VehicleSpawner");
+  root->transform()->SetPosition({0.0f, 0.0f, kSpawnAhead});
+  auto* spawner = root->AddComponent<traffic::VehicleSpawner>();
+  spawner->DistanceFromPlayer = kSpawnAhead;
+  spawner->isActive = true;
+  TrafficOptions options;
+  options.distanceToDestroy = kSpawnedTrafficReach;
+  options.tint = theme.trafficTint;
+  spawner->vehicles = TrafficPrefabs(options);
+  // One marker per lane and one more: the rotation never reaches the last marker, so it waits on
+  // the hard shoulder where a vehicle would be out of place.
+  for (int lane = 0; lane <= kLanes; ++lane) {
+    GameObject* marker = GameObject::Create("Lane " + std::to_string(lane), root->transform());
+    const float x = lane < kLanes ? LaneX(lane) : kRailX - kShoulderWidth * 0.5f;
+    marker->transform()->SetLocalPosition({x, 0.1f, 0.0f});
+    spawner->Lines.emplace_back(marker->transform());
+  }
+  // Travels with the spawner: from behind the bike, where passed traffic is cleared, to past the
+  // farthest placed vehicle of the opening road. Its top lies just under the road surface, clear
+  // of the bike's underside.
+  GameObject* ground = GameObject::Create("Ground", root->transform());
+  auto* box = ground->AddComponent<engine::BoxCollider>();
+  const float behind = kSpawnAhead + kSpawnedTrafficReach + 50.0f;
+  const float ahead = kPlacedTrafficReach + 100.0f - kSpawnAhead;
+  box->SetSize({2.0f * kRailX, 1.0f, behind + ahead});
+  box->SetCenter({0.0f, -0.6f, (ahead - behind) * 0.5f});
+}
+
+// ---- The interface ----
+
+void SteerButton(ui::Button* button, ride::InputSystem* input, float value) {
+  auto* hold = button->gameObject()->AddComponent<SteerHold>();
+  hold->input = input;
+  hold->value = value;
+  button->onPointerDown.AddListener([hold] { hold->Press(); });
+  button->onPointerUp.AddListener([hold] { hold->Release(); });
+}
+
+// A button whose caption follows the player's language.
+ui::Button* Captioned(ui::Button* button, const std::string& key) {
+  TranslateCaption(button->gameObject(), key);
+  return button;
+}
+
+void BuildControls(GameObject* controls, ride::InputSystem* input) {
+  Transform* parent = controls->transform();
+  const float steer = StoredBike().steerButtonInput;
+  const Vector2 bottomLeft{0.0f, 0.0f};
+  const Vector2 bottomRight{1.0f, 0.0f};
+
+  GameObject* buttons = Group("SteerButtons", parent);
+  SteerButton(MakeButton("SteerLeft", buttons->transform(), bottomLeft, {110.0f, 110.0f}, {150.0f, 150.0f}, "<", kControl, 60),
+              input, -steer);
+  SteerButton(MakeButton("SteerRight", buttons->transform(), bottomLeft, {290.0f, 110.0f}, {150.0f, 150.0f}, ">", kControl, 60),
+              input, steer);
+
+  // The wheel: press its left or right half and hold.
+  GameObject* wheel = Group("SteeringWheel", parent);
+  GameObject* rim = Plate("Wheel", wheel->transform(), bottomLeft, {200.0f, 140.0f}, {260.0f, 260.0f}, kControl, 130.0f);
+  rim->GetComponent<ui::Image>()->raycastTarget = false;
+  Label("WheelHub", rim->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 40.0f}, "( O )", 30);
+  SteerButton(MakeButton("WheelLeft", wheel->transform(), bottomLeft, {135.0f, 140.0f}, {130.0f, 240.0f}, "", Color(0.0f)),
+              input, -steer);
+  SteerButton(MakeButton("WheelRight", wheel->transform(), bottomLeft, {265.0f, 140.0f}, {130.0f, 240.0f}, "", Color(0.0f)),
+              input, steer);
+
+  GameObject* right = Group("ThrottleRight", parent);
+  Hold(Captioned(MakeButton("ThrottleButton", right->transform(), bottomRight, {-110.0f, 130.0f}, {150.0f, 190.0f}, "GAS"),
+                 "GAS"),
+       [input](bool on) { input->Throttle(on); });
+  GameObject* side = Group("ThrottleSide", parent);
+  Hold(Captioned(MakeButton("ThrottleSideButton", side->transform(), {0.0f, 0.5f}, {90.0f, 0.0f}, {140.0f, 220.0f}, "GAS"),
+                 "GAS"),
+       [input](bool on) { input->Throttle(on); });
+
+  Hold(Captioned(MakeButton("BrakeButton", parent, bottomRight, {-280.0f, 100.0f}, {150.0f, 130.0f}, "BRAKE"), "BRAKE"),
+       [input](bool on) { input->Brake(on); });
+  Captioned(MakeButton("WheelieButton", parent, bottomRight, {-110.0f, 330.0f}, {150.0f, 100.0f}, "WHEELIE", kControl, 22),
+            "WHEELIE")
+      ->onPointerDown.AddListener([input] { input->StartWheelie(); });
+  Hold(Captioned(MakeButton("HornButton", parent, bottomRight, {-280.0f, 250.0f}, {120.0f, 90.0f}, "HORN", kControl, 22),
+                 "HORN"),
+       [input](bool on) { input->Horn(on); });
+
+  input->controlsParent = controls;
+  input->steerButtons = buttons;
+  input->steeringWheel = wheel;
+  input->throttleRight = right;
+  input->throttleSide = side;
+}
+
+void BuildInterface(ride::GameManager* manager, ride::InputSystem* input, ViewSwitcher* views) {
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<ui::Canvas>();
+  Transform* root = canvas->transform();
+
+  GameObject* readouts = Group("Hud", root);
+  Transform* hud = readouts->transform();
+  Plate("CoinPlate", hud, {0.0f, 1.0f}, {150.0f, -50.0f}, {260.0f, 70.0f}, kPanel);
+  Translate(Label("CoinCaption", hud, {0.0f, 1.0f}, {70.0f, -50.0f}, {100.0f, 60.0f}, "COINS", 20,
+                  ui::TextAnchor::MiddleCenter, kAmber),
+            "COINS");
+  manager->totalScoreText = Label("TotalScore", hud, {0.0f, 1.0f}, {195.0f, -50.0f}, {150.0f, 60.0f}, "0", 34,
+                                  ui::TextAnchor::MiddleLeft);
+  Plate("SpeedPlate", hud, {1.0f, 1.0f}, {-150.0f, -60.0f}, {260.0f, 100.0f}, kPanel);
+  manager->currentSpeedText = Label("SpeedReadout", hud, {1.0f, 1.0f}, {-150.0f, -42.0f}, {240.0f, 56.0f}, "0 KMH", 42);
+  manager->distanceText = Label("DistanceReadout", hud, {1.0f, 1.0f}, {-150.0f, -88.0f}, {240.0f, 34.0f}, "0.0 KM", 24,
+                                ui::TextAnchor::MiddleCenter, kAmber);
+
+  GameObject* countdown = Plate("TimeTrialMenu", hud, {0.5f, 1.0f}, {0.0f, -50.0f}, {200.0f, 70.0f}, kPanel);
+  manager->timeTrialMenu = countdown;
+  manager->timeCountText = Label("TimeCount", countdown->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {190.0f, 60.0f},
+                                 "30 s", 38, ui::TextAnchor::MiddleCenter, kAmber);
+
+  GameObject* viewButton = MakeButton("ViewButton", root, {1.0f, 1.0f}, {-150.0f, -150.0f}, {200.0f, 56.0f}, "VIEW (C)",
+                                      kControl, 22)->gameObject();
+  TranslateCaption(viewButton, "VIEW");
+  viewButton->GetComponent<ui::Button>()->onClick.AddListener([views] { views->Toggle(); });
+
+  GameObject* controls = Group("Controls", root);
+  BuildControls(controls, input);
+
+  // The crash: a red wash over the road that lets every touch through to the offer.
+  GameObject* health = GameObject::Create("HealthImage", root);
+  health->AddComponent<ui::RectTransform>()->StretchToParent();
+  auto* wash = health->AddComponent<ui::Image>();
+  wash->color = Color(0.75f, 0.05f, 0.03f, 0.35f);
+  wash->raycastTarget = false;
+  health->SetActive(false);
+  manager->healthImage = health;
+
+  GameObject* offer = Plate("SaveMe", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {560.0f, 300.0f}, kPanel, 20.0f);
+  Translate(Label("SaveMeTitle", offer->transform(), {0.5f, 1.0f}, {0.0f, -60.0f}, {520.0f, 60.0f}, "CRASHED!", 48,
+                  ui::TextAnchor::MiddleCenter, kAmber),
+            "CRASHED");
+  Translate(Label("SaveMeText", offer->transform(), {0.5f, 1.0f}, {0.0f, -120.0f}, {520.0f, 40.0f},
+                  "Watch a video to ride on from here", 24),
+            "WATCH_VIDEO_TEXT");
+  ui::Button* watch =
+      MakeButton("WatchButton", offer->transform(), {0.5f, 0.0f}, {-125.0f, 70.0f}, {220.0f, 72.0f}, "WATCH", kAmber, 30);
+  watch->onClick.AddListener([manager] { manager->SaveMeFun(); });
+  TranslateCaption(watch->gameObject(), "WATCH");
+  ui::Button* decline =
+      MakeButton("CloseButton", offer->transform(), {0.5f, 0.0f}, {125.0f, 70.0f}, {220.0f, 72.0f}, "NO THANKS", kLight, 26);
+  decline->onClick.AddListener([manager] { manager->SaveMeClose(); });
+  TranslateCaption(decline->gameObject(), "NO_THANKS");
+  offer->SetActive(false);
+  manager->SaveMeObj = offer;
+
+  GameObject* finish = Plate("FinishMenu", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {560.0f, 340.0f}, kPanel, 20.0f);
+  Translate(Label("FinishTitle", finish->transform(), {0.5f, 1.0f}, {0.0f, -60.0f}, {520.0f, 60.0f}, "RIDE OVER", 48,
+                  ui::TextAnchor::MiddleCenter, kAmber),
+            "RIDE_OVER");
+  Translate(Label("FinishCaption", finish->transform(), {0.5f, 1.0f}, {0.0f, -120.0f}, {520.0f, 36.0f}, "COINS", 24),
+            "COINS");
+  manager->endMenuScore = Label("EndMenuScore", finish->transform(), {0.5f, 1.0f}, {0.0f, -170.0f}, {520.0f, 60.0f},
+                                "0", 52);
+  finish->SetActive(false);
+  manager->finishMenu = finish;
+
+  manager->OffWhenLvldone1 = readouts;
+  manager->OffWhenLvldone2 = controls;
+  manager->OffWhenLvldone3 = viewButton;
+
+  // Pausing belongs to the ride under way: its button goes with the readouts at the finish.
+  const PauseMenuParts pause = BuildPauseMenu(root, input);
+  pause.pauseButton->transform()->SetParent(readouts->transform(), false);
+  AddFinishButtons(finish->transform(), pause.menu);
+}
+
+// ---- The world ----
+
+GameObject* BuildCameraRig(const LevelTheme& theme) {
+  GameObject* rig = GameObject::Create("CameraRig");
+  rig->transform()->SetPosition({0.0f, 3.4f, -14.0f});
+  rig->AddComponent<ride::CameraFollow>();
+  GameObject* eye = GameObject::Create("Main Camera", rig->transform());
+  eye->tag = engine::Camera::kMainCameraTag;
+  eye->transform()->SetLocalEulerAngles({9.0f, 0.0f, 0.0f});
+  auto* camera = eye->AddComponent<engine::Camera>();
+  // Just past the end of the fog: what is drawn at the far plane is already the horizon's colour.
+  camera->farClipPlane = theme.fogEnd + 40.0f;
+  camera->fieldOfView = 58.0f;
+  camera->skyTopColor = theme.skyTop;
+  camera->skyBottomColor = theme.skyBottom;
+  eye->AddComponent<ride::CameraShake>();
+  eye->AddComponent<engine::AudioListener>();
+  return eye;
+}
+
+void BuildSky(const LevelTheme& theme) {
+  GameObject* sun = GameObject::Create("Sun");
+  auto* light = sun->AddComponent<engine::Light>();
+  light->intensity = theme.sunIntensity;
+  light->color = theme.sunColor;
+  sun->transform()->SetEulerAngles({theme.sunPitch, theme.sunYaw, 0.0f});
+
+  engine::RenderSettings& settings = engine::RenderService::Get().settings;
+  settings = engine::RenderSettings{};
+  settings.ambientLight = theme.ambient;
+  settings.fog = true;
+  settings.fogColor = theme.skyBottom;
+  settings.fogStartDistance = theme.fogStart;
+  settings.fogEndDistance = theme.fogEnd;
+}
+
+struct RideSounds {
+  std::shared_ptr<engine::AudioClip> countdown = engine::Synth::CountdownBeep();
+  std::shared_ptr<engine::AudioClip> whoosh = engine::Synth::Whoosh();
+};
+
+void BuildRideLevel(const LevelTheme& theme) {
+  SeedRideSettings();
+  framework::PluginManager::EnsureExists();
+  BuildSky(theme);
+  // A player who chose a ride without traffic expects an empty road: no spawner (it would remove
+  // itself anyway) and no traffic placed in the segments either.
+  const int driveType = engine::PlayerPrefs::GetInt("SelectedDriveType", 0);
+  const bool withTraffic = driveType != 2 && driveType != 3;
+  GameObject::Create("RoadManager")->AddComponent<ride::RoadManager>();
+  BuildRoadSegments(theme, withTraffic);
+  if (withTraffic) BuildTrafficSpawner(theme);
+
+  auto* spawn = GameObject::Create("SpawnPoint")->AddComponent<ride::SpawnPoint>();
+  spawn->transform()->SetPosition({0.0f, 0.43f, 0.0f});
+  spawn->cars = BikePrefabs(BikeTunings());
+
+  GameObject* chase = BuildCameraRig(theme);
+  auto* views = GameObject::Create("Views")->AddComponent<ViewSwitcher>();
+  views->chaseCamera = chase;
+
+  auto* input = GameObject::Create("InputSystem")->AddComponent<ride::InputSystem>();
+  input->steerMode = ride::SteerMode::Buttons;
+
+  static const RideSounds sounds;
+  auto* manager = GameObject::Create("GameManager")->AddComponent<ride::GameManager>();
+  manager->timeDownSound = sounds.countdown;
+  manager->windSound = sounds.whoosh;
+  BuildInterface(manager, input, views);
+}
+
+}  // namespace
+
+void RegisterRideLevel(const LevelTheme& theme, int buildIndex) {
+  engine::SceneManager::Register(theme.scene, buildIndex, [theme](engine::SceneStages&) { BuildRideLevel(theme); });
+}
+
+}  // namespace content

@@ -1,0 +1,15 @@
+#include "menus/localization/dropdown_observer.h"
+
+#include "menus/localization/language_handler.h"
+
+namespace menus {
+
+void DropdownObserver::OnLanguageChanged(const std::string&) {
+  if (!dropdown) return;
+  for (size_t i = 0; i < optionKeys.size() && i < dropdown->options.size(); ++i) {
+    dropdown->options[i] = LanguageHandler::GetCurrentLanguageText(optionKeys[i]);
+  }
+  dropdown->RefreshShownValue();
+}
+
+}  // namespace menus

@@ -1,0 +1,9 @@
+#include "menus/localization/ui_text_observer.h"
+
+namespace menus {
+
+void UITextObserver::OnLanguageChanged(const std::string& value) {
+  if (textHolder) textHolder->text = value;
+}
+
+}  // namespace menus

@@ -1,0 +1,1 @@
+#include "ride/road_manager.h"

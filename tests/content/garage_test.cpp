@@ -1,0 +1,159 @@
+// The real garage, headless, worked through its widgets: a still showroom bike on the turning
+// table, a bike bought and chosen, a drive type bought and confirmed, a level started, and the ride
+// that follows on the chosen bike; the quick ride, the settings and the way back to the menu.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/bike_tuning.h"
+#include "content/scene_registry.h"
+#include "engine/core/scene_manager.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/store/player_prefs.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_simulation.h"
+#include "ride/bike_controller.h"
+#include "ride/vehicle_audio.h"
+#include "support/test_world.h"
+
+namespace garage_test {
+namespace {
+
+using namespace engine;
+
+std::string ActiveScene() { return SceneManager::GetActiveScene().name; }
+
+bool Shown(const char* name) {
+  GameObject* go = GameObject::Find(name);
+  return go && go->activeInHierarchy();
+}
+
+bool Press(const std::string& button) { return ui::Click(ui::Find<ui::Button>(button)); }
+std::string TextOf(const char* label) { return ui::Find<ui::Text>(label)->text; }
+
+class GarageScene : public ::testing::Test {
+ protected:
+  // A player who has ridden before with `coins` saved; the garage's first run adds its purse.
+  void Open(int coins) {
+    PlayerPrefs::SetInt("ONETIME", 1);
+    PlayerPrefs::SetInt("Coins", coins);
+    content::RegisterScenes();
+    SceneManager::LoadScene("Garage");
+    world.Step(2);
+    ASSERT_EQ(ActiveScene(), "Garage");
+  }
+
+  // Frames until the ride scene has taken over (false if it never did).
+  bool RideStarts(const std::string& scene) {
+    return world.StepUntil([&] { return ActiveScene() == scene; }, 120);
+  }
+
+  testing_support::TestWorld world;
+};
+
+TEST_F(GarageScene, ShowroomBikeStandsStillOnTheTurningTableWithItsRideSwitchedOff) {
+  Open(0);
+  GameObject* bike = GameObject::FindWithTag("Player");
+  ASSERT_NE(bike, nullptr);
+  EXPECT_EQ(bike->name, content::BikeTunings()[0].name);
+  EXPECT_FALSE(bike->GetComponent<ride::BikeController>()->enabled());
+  EXPECT_FALSE(bike->GetComponent<ride::VehicleAudio>()->enabled());
+  EXPECT_TRUE(bike->GetComponent<Rigidbody>()->isKinematic());
+
+  const Vector3 at = bike->transform()->position();
+  const Quaternion facing = bike->transform()->rotation();
+  world.StepSeconds(2.0);
+  EXPECT_LT(glm::distance(bike->transform()->position(), at), 1e-3f);
+  EXPECT_GT(Angle(bike->transform()->rotation(), facing), 20.0f);
+  // Nothing of the ride complained about a missing ride.
+  EXPECT_FALSE(world.HasLog("no GameManager"));
+  EXPECT_FALSE(world.HasLog("no InputSystem"));
+}
+
+TEST_F(GarageScene, BuyAndChooseABikeADriveTypeAndALevelThenRideThem) {
+  Open(5000);
+  const auto& tunings = content::BikeTunings();
+  const int courier = tunings[1].price;
+  const int coins = 5000 + 1000;  // the first run's purse
+  EXPECT_EQ(TextOf("TotalCoins"), std::to_string(coins));
+  EXPECT_TRUE(Shown("SelectBike"));
+  EXPECT_FALSE(Shown("PrevBike"));
+
+  ASSERT_TRUE(Press("NextBike"));
+  EXPECT_EQ(TextOf("BikeName"), tunings[1].name);
+  EXPECT_EQ(TextOf("BikePrice"), std::to_string(courier));
+  EXPECT_TRUE(Shown("BikeLock1"));
+  EXPECT_FALSE(Shown("SelectBike"));
+  ASSERT_TRUE(Press("BuyBike"));
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), coins - courier);
+  EXPECT_EQ(TextOf("TotalCoins"), std::to_string(coins - courier));
+  EXPECT_FALSE(Shown("BikeLock1"));
+  EXPECT_EQ(PlayerPrefs::GetInt("CurrentBike"), 1);
+
+  ASSERT_TRUE(Press("SelectBike"));
+  EXPECT_FALSE(Shown("BikePanel"));
+  ASSERT_TRUE(Shown("DriveTypePanel"));
+  // Time trial: the empty road against the clock.
+  ASSERT_TRUE(Press("DriveTypeBuy2"));
+  const int left = PlayerPrefs::GetInt("Coins");
+  EXPECT_EQ(left, coins - courier - 1500);
+  EXPECT_TRUE(Shown("DriveTypePanel"));
+  ASSERT_TRUE(Press("DriveType2"));
+  EXPECT_EQ(PlayerPrefs::GetInt("SelectedDriveType"), 2);
+  ASSERT_TRUE(Shown("LevelPanel"));
+  EXPECT_FALSE(Shown("DriveTypePanel"));
+
+  // The desert costs more than is left: only highlighted.
+  ASSERT_TRUE(Press("LevelBuy1"));
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), left);
+  EXPECT_TRUE(Shown("LevelLock1"));
+  ASSERT_TRUE(Press("LevelCard0"));
+  EXPECT_TRUE(Shown("LoadingScreen"));
+  ASSERT_TRUE(RideStarts("Level1"));
+
+  world.Step(2);
+  GameObject* ridden = GameObject::FindWithTag("Player");
+  ASSERT_NE(ridden, nullptr);
+  EXPECT_EQ(ridden->name, tunings[1].name);
+  EXPECT_TRUE(ridden->GetComponent<ride::BikeController>()->enabled());
+  EXPECT_EQ(PlayerPrefs::GetInt("SelectedDriveType"), 2);
+}
+
+TEST_F(GarageScene, QuickRideStoresTheDifficultyAndStartsTheFirstLevel) {
+  Open(0);
+  ASSERT_TRUE(Press("SelectBike"));
+  ASSERT_TRUE(Press("DriveType0"));
+  ASSERT_TRUE(Press("QuickRideButton"));
+  ASSERT_TRUE(Shown("ModePanel"));
+  world.Step();  // the screen starts, showing the stored option, before a finger can reach it
+  ASSERT_TRUE(ui::Click(ui::Find<ui::Toggle>("RealisticControl")));
+  world.Step();
+  EXPECT_EQ(PlayerPrefs::GetInt("RealisticControl"), 3);
+  ASSERT_TRUE(Press("HardButton"));
+  EXPECT_EQ(PlayerPrefs::GetInt("Difficulty"), 3);
+  EXPECT_TRUE(RideStarts("Level1"));
+}
+
+TEST_F(GarageScene, BackButtonsRetraceThePanelsAndMenuLeavesForTheTitleMenu) {
+  Open(0);
+  ASSERT_TRUE(Press("SettingsButton"));
+  EXPECT_TRUE(Shown("SettingsPanel"));
+  ASSERT_TRUE(Press("SettingsBack"));
+  EXPECT_FALSE(Shown("SettingsPanel"));
+
+  ASSERT_TRUE(Press("SelectBike"));
+  ASSERT_TRUE(Press("DriveType0"));
+  ASSERT_TRUE(Press("LevelBack"));
+  EXPECT_TRUE(Shown("DriveTypePanel"));
+  ASSERT_TRUE(Press("DriveTypeBack"));
+  EXPECT_TRUE(Shown("BikePanel"));
+
+  ASSERT_TRUE(Press("MenuButton"));
+  EXPECT_TRUE(RideStarts("Menu"));
+}
+
+}  // namespace
+}  // namespace garage_test

@@ -1,0 +1,63 @@
+// Traffic in the real ride levels: the spawner keeps vehicles coming from far ahead in the drive
+// types with traffic, the road stays empty in the others, and riding the lane line past the
+// opening traffic pays near-pass coins.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/ui/text.h"
+#include "ride/ride_stats.h"
+
+#include "ride/score_trigger.h"
+#include "ride_scene_fixture.h"
+#include "traffic/traffic_car.h"
+#include "traffic/vehicle_spawner.h"
+
+namespace content_test {
+namespace {
+
+TEST_F(RideScene, TrafficComesFromFarAheadOnlyInTheDriveTypesWithTraffic) {
+  struct Case {
+    int driveType;
+    bool traffic;
+  };
+  for (const Case c : {Case{0, true}, Case{1, true}, Case{2, false}, Case{3, false}}) {
+    SCOPED_TRACE(c.driveType);
+    Load({.driveType = c.driveType});
+    const int spawnedBefore = ride::RideStats::Get().vehiclesSpawned;
+    float farthestAhead = -1.0f;
+    int seen = 0;
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+      world.Step();
+      for (GameObject* v : GameObject::FindGameObjectsWithTag("Traffic Car")) {
+        ++seen;
+        farthestAhead = std::max(farthestAhead, v->transform()->position().z - BikeAt().z);
+      }
+    }
+    EXPECT_EQ(FindObjectOfType<traffic::VehicleSpawner>() != nullptr, c.traffic);
+    EXPECT_EQ(seen > 0, c.traffic);
+    if (c.traffic) {
+      EXPECT_GT(farthestAhead, 500.0f) << "spawned at the far end of the view";
+      EXPECT_GT(ride::RideStats::Get().vehiclesSpawned - spawnedBefore, 2);
+    }
+    EXPECT_TRUE(Controller()->enabled()) << "the bike on the middle line met nothing";
+  }
+}
+
+TEST_F(RideScene, RidingTheLaneLinePastTheOpeningTrafficPaysNearPasses) {
+  Load({.coins = 0});
+  ASSERT_FALSE(FindObjectsOfType<ride::ScoreTrigger>().empty());
+  world.StepSeconds(5.0);
+  ASSERT_TRUE(Controller()->enabled());
+  int entered = 0;
+  for (auto* volume : FindObjectsOfType<ride::ScoreTrigger>()) entered += volume->entered;
+  EXPECT_GE(entered, 2) << "the two vehicles either side of the middle line";
+  // Each pass pays 150 and the speed, and the HUD shows it.
+  EXPECT_GE(PlayerPrefs::GetInt("Coins", 0), entered * (150 + 43));
+  EXPECT_EQ(ui::Find<ui::Text>("TotalScore")->text, std::to_string(PlayerPrefs::GetInt("Coins", 0)));
+}
+
+}  // namespace
+}  // namespace content_test

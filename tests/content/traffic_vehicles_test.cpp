@@ -1,0 +1,87 @@
+// The traffic templates on their own: each kind cruises forward at its speed, well below the
+// bikes', and its obstacle ray passes through every trigger volume (its own and its neighbours')
+// to stop on the solid body ahead.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "content/traffic_vehicles.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "support/test_world.h"
+#include "traffic/traffic_car.h"
+
+namespace content_test {
+namespace {
+
+using namespace engine;
+using content::TrafficOptions;
+using content::VehicleKind;
+using content::VehicleKinds;
+
+class TrafficTemplates : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // DestroyByDistance measures from the player; the van stands on the ground.
+    GameObject::Create("Bike")->tag = "Player";
+    GameObject* ground = GameObject::Create("Ground");
+    auto* box = ground->AddComponent<BoxCollider>();
+    box->SetSize({200.0f, 1.0f, 2000.0f});
+    box->SetCenter({0.0f, -0.6f, 900.0f});
+  }
+
+  GameObject* Place(const VehicleKind& kind, const Vector3& at, bool active) {
+    TrafficOptions options;
+    options.isActive = active;
+    GameObject* v = content::BuildTrafficVehicle(kind, options);
+    v->transform()->SetPosition(at);
+    return v;
+  }
+
+  testing_support::TestWorld world;
+};
+
+TEST_F(TrafficTemplates, EveryKindCruisesForwardOnAClearRoadSlowerThanTheBikes) {
+  const auto& kinds = VehicleKinds();
+  std::vector<GameObject*> vehicles;
+  // Side by side, far enough apart that none sees another.
+  for (size_t i = 0; i < kinds.size(); ++i) vehicles.push_back(Place(kinds[i], {20.0f * static_cast<float>(i) - 50.0f, 0.1f, 0.0f}, true));
+  world.StepSeconds(6.0);
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    SCOPED_TRACE(kinds[i].name);
+    auto* car = vehicles[i]->GetComponent<traffic::TrafficCar>();
+    const Vector3 v = vehicles[i]->GetComponent<Rigidbody>()->velocity();
+    // Nothing ahead: its own volumes did not stop the ray.
+    EXPECT_FALSE(car->hitInfo.collider);
+    EXPECT_EQ(car->moveSpeed, car->startSpeed);
+    EXPECT_GE(v.z, kinds[i].minSpeed * 0.95f);
+    EXPECT_LE(v.z, kinds[i].maxSpeed * 1.02f);
+    EXPECT_LT(kinds[i].maxSpeed, 100.0f) << "the slowest bike tops 120";
+    EXPECT_NEAR(v.x, 0.0f, 0.05f);
+    EXPECT_NEAR(vehicles[i]->transform()->position().y, 0.1f, 0.15f) << "floats, or stands on its wheels, near its spawn height";
+  }
+}
+
+TEST_F(TrafficTemplates, TheRayPassesThroughTriggerVolumesToTheBodyAhead) {
+  for (const VehicleKind& kind : VehicleKinds()) {
+    SCOPED_TRACE(kind.name);
+    // Standing still: a leader whose near-pass volume the ray crosses first, and a vehicle in the
+    // next lane whose side sensor covers the follower's lane.
+    GameObject* follower = Place(kind, {0.0f, 0.1f, 0.0f}, false);
+    GameObject* leader = Place(VehicleKinds()[1], {0.0f, 0.1f, kind.length * 0.5f + 14.0f}, false);
+    GameObject* beside = Place(VehicleKinds()[0], {3.5f, 0.1f, kind.length * 0.5f + 5.0f}, false);
+    world.Step(10);  // past the first obstacle check (every 0.1 s)
+    const auto& hit = follower->GetComponent<traffic::TrafficCar>()->hitInfo;
+    ASSERT_TRUE(hit.collider);
+    EXPECT_EQ(hit.collider->gameObject(), leader);
+    EXPECT_FALSE(hit.collider->isTrigger());
+    for (GameObject* v : {follower, leader, beside}) Destroy(v);
+    world.Step();
+  }
+}
+
+}  // namespace
+}  // namespace content_test

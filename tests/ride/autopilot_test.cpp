@@ -1,0 +1,194 @@
+// The demo rider on a small road: four lanes between two rails, a bike tuned like the first garage
+// bike, and traffic boxes cruising forward. It must keep the throttle open, get round what is in
+// its lane without touching it, slow down when every lane is shut, and after a crash take the
+// revive when a video comes or ride the scene again when none does.
+
+#include "ride/autopilot.h"
+
+#include <string>
+#include <vector>
+
+#include "bike_fixture.h"
+#include "engine/core/scene_manager.h"
+#include "framework/plugin_manager.h"
+#include "ride/collision_controller.h"
+
+namespace ride_test {
+namespace {
+
+constexpr float kLane[4] = {-5.25f, -1.75f, 1.75f, 5.25f};
+constexpr float kRail = 8.85f;
+constexpr const char* kScene = "AutopilotRoad";
+
+// Traffic that holds its speed, as a vehicle on a free road does.
+class Cruise : public Component {
+ public:
+  float speed = 0.0f;
+  void FixedUpdate() override {
+    if (auto* body = GetComponent<Rigidbody>(); body && !body->isKinematic()) body->SetVelocity({0.0f, 0.0f, speed});
+  }
+};
+
+// The offline hub, or one whose rewarded video always plays to the end.
+class VideoHub : public framework::PluginManager {
+ public:
+  bool hasVideo = false;
+  std::vector<framework::RewardType_Quorvex> asked;
+  void ShowRewardedVideoAd(framework::RewardType_Quorvex placement) override {
+    asked.push_back(placement);
+    if (hasVideo)
+      ReviveRide();
+    else
+      PluginManager::ShowRewardedVideoAd(placement);
+  }
+};
+
+class AutopilotTest : public RideTest {
+ protected:
+  // Everything a ride scene holds, with the bike in `lane` (a lane's x) and throttle by hand.
+  void BuildRide(float startX = kLane[2]) {
+    PlayerPrefs::SetFloat("SteerSpeed", 14.0f);
+    PlayerPrefs::SetInt("ThrottleMode", 1);
+    PlayerPrefs::SetInt("SelectedDriveType", 1);
+    for (float x : {-kRail, kRail}) {
+      GameObject* rail = GameObject::Create("Rail");
+      rail->tag = "Road";
+      rail->transform()->SetPosition({x, 1.0f, 2000.0f});
+      rail->AddComponent<BoxCollider>()->SetSize({0.4f, 2.0f, 4000.0f});
+    }
+    bike = MakeBike(75000.0f, 275.0f);
+    bike.body->SetDrag(4.0f);
+    bike.root->transform()->SetPosition({startX, 0.43f, 0.0f});
+    crash = bike.root->AddComponent<CollisionController>();
+
+    input = MakeInputSystem();
+    manager = MakeManager();
+    manager->SaveMeObj = Panel("SaveMe");
+    manager->finishMenu = Panel("FinishMenu");
+    manager->healthImage = Panel("HealthImage");
+    manager->OffWhenLvldone2 = input->controlsParent;
+
+    pilot = GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+    pilot->steerButtonInput = 0.0123f;
+  }
+
+  GameObject* Car(float x, float z, float speed) {
+    GameObject* car = GameObject::Create("Car");
+    car->tag = "Traffic Car";
+    car->transform()->SetPosition({x, 0.75f, z});
+    auto* body = car->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetMass(1000.0f);
+    car->AddComponent<BoxCollider>()->SetSize({2.0f, 1.5f, 4.0f});
+    car->AddComponent<Cruise>()->speed = speed;
+    return car;
+  }
+
+  // Rides for `seconds`; false as soon as the bike crashes.
+  bool RideWithoutCrash(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
+      world.Step();
+      if (!bike.controller->enabled()) return false;
+    }
+    return true;
+  }
+
+  float BikeX() const { return bike.root->transform()->position().x; }
+  float BikeZ() const { return bike.root->transform()->position().z; }
+
+  TestBike bike;
+  CollisionController* crash = nullptr;
+  InputSystem* input = nullptr;
+  GameManager* manager = nullptr;
+  Autopilot* pilot = nullptr;
+
+ private:
+  static GameObject* Panel(const std::string& name) {
+    GameObject* panel = GameObject::Create(name);
+    panel->SetActive(false);
+    return panel;
+  }
+};
+
+TEST_F(AutopilotTest, KeepsTheThrottleOpenOnAnOpenRoad) {
+  BuildRide();
+  ASSERT_TRUE(RideWithoutCrash(6.0));
+  EXPECT_TRUE(bike.controller->isThrottle);
+  EXPECT_FALSE(bike.controller->isBrake);
+  EXPECT_GT(bike.controller->currentSpeed, 110.0f);
+  EXPECT_GT(BikeZ(), 400.0f);
+  EXPECT_LT(std::fabs(BikeX()), kRail - 1.0f);
+}
+
+class AutopilotAround : public AutopilotTest, public ::testing::WithParamInterface<float> {};
+
+// In an inner lane, and in the lane beside the rail where the only way round is inwards.
+TEST_P(AutopilotAround, ChangesLaneRoundAVehicleAheadWithoutTouchingIt) {
+  const float lane = GetParam();
+  BuildRide(lane);
+  GameObject* car = Car(lane, 160.0f, 20.0f);
+  float widest = 0.0f;
+  bool passed = false;
+  for (int i = 0; i < 8 * 60 && !passed; ++i) {
+    world.Step();
+    ASSERT_TRUE(bike.controller->enabled()) << "crashed at x " << BikeX();
+    const float carZ = car->transform()->position().z;
+    if (std::fabs(BikeZ() - carZ) < 4.0f) widest = std::max(widest, std::fabs(BikeX() - lane));
+    passed = BikeZ() > carZ + 10.0f;
+  }
+  EXPECT_TRUE(passed);
+  EXPECT_GT(widest, 2.0f) << "alongside the vehicle the bike was in another lane";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lanes, AutopilotAround, ::testing::Values(kLane[2], kLane[0]));
+
+TEST_F(AutopilotTest, BrakesBehindARowThatShutsTheRoad) {
+  BuildRide();
+  // Five abreast: no gap between them, or beside the rails, is wide enough for the bike.
+  for (float x : {-6.6f, -3.3f, 0.0f, 3.3f, 6.6f}) Car(x, 220.0f, 25.0f);
+  bool braked = false;
+  for (int i = 0; i < 10 * 60; ++i) {
+    world.Step();
+    ASSERT_TRUE(bike.controller->enabled()) << "crashed at t " << i / 60.0;
+    braked = braked || pilot->braking();
+  }
+  EXPECT_TRUE(braked);
+  EXPECT_LT(bike.controller->currentSpeed, 60.0f) << "following the row, not racing it";
+}
+
+struct CrashCase {
+  const char* name;
+  bool hasVideo;
+  int ridesOfTheScene;  // scene loads seen: 1 when the revive carries on, 2 when the ride starts again
+};
+
+class AutopilotCrash : public AutopilotTest, public ::testing::WithParamInterface<CrashCase> {};
+
+TEST_P(AutopilotCrash, TakesTheReviveOrRidesAgain) {
+  const CrashCase& c = GetParam();
+  GameObject* hubObject = GameObject::Create("PluginManager");
+  DontDestroyOnLoad(hubObject);
+  auto* hub = hubObject->AddComponent<VideoHub>();
+  hub->hasVideo = c.hasVideo;
+  SceneManager::Register(kScene, 1, [this](SceneStages&) { BuildRide(); });
+  SceneManager::LoadScene(kScene);
+  world.StepSeconds(2.0);
+  ASSERT_TRUE(bike.controller->enabled());
+
+  crash->Dead();
+  world.StepSeconds(6.0);
+  EXPECT_EQ(hub->asked, std::vector{framework::RewardType_Quorvex::WatchToResume});
+  EXPECT_EQ(world.engine().scenesVisited(), std::vector<std::string>(c.ridesOfTheScene, kScene));
+  ASSERT_NE(bike.controller, nullptr);
+  EXPECT_TRUE(bike.controller->enabled()) << "riding again";
+  EXPECT_FALSE(manager->SaveMeObj->activeSelf());
+  EXPECT_FALSE(manager->finishMenu->activeSelf());
+  EXPECT_TRUE(bike.controller->isThrottle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offers, AutopilotCrash,
+                         ::testing::Values(CrashCase{"Revive", true, 1}, CrashCase{"Offline", false, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace ride_test
