@@ -40,7 +40,7 @@ using engine::Vector3;
 namespace {
 
 // The bike's pivot rides this high above the road (BikeController.distanceFromRoad).
-constexpr float kRideHeight = 0.43f;
+constexpr float kRideHeight = kBikeRideHeight;
 // Where the road is, in the bike's own coordinates.
 constexpr float kGround = -kRideHeight;
 // The dial leans back towards the rider by this much (Needle.xAxisDegree).
@@ -301,6 +301,14 @@ Cockpit BuildCockpit(const BikeTuning& t, const Geometry& g, Transform* lift, co
   return {bar->transform(), hand, speedText};
 }
 
+template <class... Behaviours>
+void DisableAll(GameObject* root) {
+  (([&] {
+     for (auto* c : root->GetComponentsInChildren<Behaviours>(true)) c->SetEnabled(false);
+   })(),
+   ...);
+}
+
 }  // namespace
 
 GameObject* BuildBike(const BikeTuning& t) {
@@ -411,6 +419,16 @@ std::vector<engine::Prefab> BikePrefabs(const std::vector<BikeTuning>& table) {
     prefabs.emplace_back([tuning] { return BuildBike(tuning); });
   }
   return prefabs;
+}
+
+engine::Prefab ShowroomBike(engine::Prefab rideBike) {
+  return [rideBike] {
+    GameObject* bike = rideBike();
+    DisableAll<ride::BikeController, ride::CollisionController, ride::VehicleAudio, ride::WheelRotator, ride::Wheelie,
+               ride::CameraLean, ride::SteeringWheelLean, ride::Needle>(bike);
+    if (auto* body = bike->GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
+    return bike;
+  };
 }
 
 }  // namespace content

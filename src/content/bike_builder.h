@@ -28,11 +28,18 @@ namespace content {
 
 inline constexpr const char* kCockpitCameraName = "Cockpit Camera";
 inline constexpr const char* kHelmetName = "Helmet";
+// How high a bike's origin rides above the surface its wheels stand on.
+inline constexpr float kBikeRideHeight = 0.43f;
 
 // Builds one bike at the origin, in the scene being built.
 engine::GameObject* BuildBike(const BikeTuning& tuning);
 
 // One template per table row, in table order.
 std::vector<engine::Prefab> BikePrefabs(const std::vector<BikeTuning>& table);
+
+// A bike to look at outside a ride (title menu, garage): the ride's template with everything that
+// would ride, sound or crash switched off before it starts (their Start looks for the ride's manager
+// and input, and the drive pushes the body), and a body that only goes where it is put.
+engine::Prefab ShowroomBike(engine::Prefab rideBike);
 
 }  // namespace content

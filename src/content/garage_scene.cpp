@@ -10,7 +10,6 @@
 #include "content/ui_kit.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/scene_manager.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_builder.h"
@@ -23,15 +22,7 @@
 #include "menus/level_select.h"
 #include "menus/level_type.h"
 #include "menus/main_menu.h"
-#include "ride/bike_controller.h"
-#include "ride/camera_lean.h"
-#include "ride/collision_controller.h"
-#include "ride/needle.h"
 #include "ride/orbit_camera.h"
-#include "ride/steering_wheel_lean.h"
-#include "ride/vehicle_audio.h"
-#include "ride/wheel_rotator.h"
-#include "ride/wheelie.h"
 
 namespace content {
 namespace {
@@ -52,48 +43,30 @@ using namespace kit;
 // so the first purchase comes after the first good ride; the desert is about two rides away, the
 // night city five, and the drive types without traffic (which pay nothing) cost least.
 constexpr int kStartingScore = 1000;
+// `key` names the translations of the name; key + "_BLURB" those of the blurb.
 struct Item {
   const char* name;
   const char* blurb;
   int price;
+  const char* key;
 };
 const std::vector<Item> kDriveTypes{
-    {"TIME ATTACK", "Traffic and a clock: each checkpoint buys more time.", 0},
-    {"ENDLESS TRAFFIC", "Traffic, no clock: ride until you crash.", 4000},
-    {"TIME TRIAL", "An empty road against the clock.", 1500},
-    {"FREE RIDE", "An empty road and no clock: just ride.", 2500},
+    {"TIME ATTACK", "Traffic and a clock: each checkpoint buys more time.", 0, "DRIVE_TIMED_TRAFFIC"},
+    {"ENDLESS TRAFFIC", "Traffic, no clock: ride until you crash.", 4000, "DRIVE_ENDLESS_TRAFFIC"},
+    {"TIME TRIAL", "An empty road against the clock.", 1500, "DRIVE_TIMED_FREE"},
+    {"FREE RIDE", "An empty road and no clock: just ride.", 2500, "DRIVE_FREE_RIDE"},
 };
 const std::vector<Item> kLevels{
-    {"CITY BY DAY", "Four lanes through downtown traffic.", 0},
-    {"DESERT HIGHWAY", "Sun-baked tarmac between the dunes.", 6000},
-    {"CITY AT NIGHT", "Headlights and neon after dark.", 15000},
+    {"CITY BY DAY", "Four lanes through downtown traffic.", 0, "LEVEL_CITY_DAY"},
+    {"DESERT HIGHWAY", "Sun-baked tarmac between the dunes.", 6000, "LEVEL_DESERT"},
+    {"CITY AT NIGHT", "Headlights and neon after dark.", 15000, "LEVEL_CITY_NIGHT"},
 };
 // Bikes stand on the turntable with their wheels on its top; a bike's pivot rides this high.
 constexpr float kTurntableTop = 0.25f;
-constexpr float kBikeRideHeight = 0.43f;
 
 const Vector2 kTop{0.5f, 1.0f};
 const Vector2 kBottom{0.5f, 0.0f};
 const Vector2 kCentre{0.5f, 0.5f};
-
-// A showroom bike: the ride's template with everything that would ride, sound or crash switched
-// off before it starts (their Start looks for the ride's manager and input and the drive pushes the
-// body), and a body that only goes where the turntable puts it.
-engine::Prefab ShowroomBike(engine::Prefab ride) {
-  return [ride] {
-    GameObject* bike = ride();
-    for (auto* c : bike->GetComponentsInChildren<ride::BikeController>(true)) c->SetEnabled(false);
-    for (auto* c : bike->GetComponentsInChildren<ride::CollisionController>(true)) c->SetEnabled(false);
-    for (auto* c : bike->GetComponentsInChildren<ride::VehicleAudio>(true)) c->SetEnabled(false);
-    for (auto* c : bike->GetComponentsInChildren<ride::WheelRotator>(true)) c->SetEnabled(false);
-    for (auto* c : bike->GetComponentsInChildren<ride::Wheelie>(true)) c->SetEnabled(false);
-    for (auto* c : bike->GetComponentsInChildren<ride::CameraLean>(true)) c->SetEnabled(false);
-    for (auto* c : bike->GetComponentsInChildren<ride::SteeringWheelLean>(true)) c->SetEnabled(false);
-    for (auto* c : bike->GetComponentsInChildren<ride::Needle>(true)) c->SetEnabled(false);
-    if (auto* body = bike->GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
-    return bike;
-  };
-}
 
 GameObject* Solid(const std::string& name, const engine::MeshBuilder& mesh, const Vector3& at, Transform* parent) {
   GameObject* go = GameObject::Create(name, parent);
@@ -111,7 +84,8 @@ Transform* BuildShowroom() {
 
   engine::MeshBuilder disc;
   disc.AddCylinder(2.2f, kTurntableTop, 48, Place({0.0f, kTurntableTop * 0.5f, 0.0f}), Color(0.3f, 0.31f, 0.35f, 1.0f));
-  disc.AddCylinder(2.25f, 0.04f, 48, Place({0.0f, kTurntableTop, 0.0f}), kAmber);
+  // An amber band round the edge, just below the grey top.
+  disc.AddCylinder(2.25f, 0.06f, 48, Place({0.0f, kTurntableTop - 0.04f, 0.0f}), kAmber);
   // At the world's origin: the turntable keeps the camera's focus at its start offset from here.
   GameObject* turntable = Solid("Turntable", disc, engine::Vec3::zero, nullptr);
   GameObject* spot = GameObject::Create("BikeSpot", turntable->transform());
@@ -138,13 +112,14 @@ Transform* BuildShowroom() {
   camera->tag = engine::Camera::kMainCameraTag;
   camera->AddComponent<engine::Camera>()->fieldOfView = 50.0f;
   camera->AddComponent<engine::AudioListener>();
-  // Seen from the front quarter and a little above; dragging turns the view around the bike.
-  camera->transform()->SetEulerAngles({12.0f, 215.0f, 0.0f});
+  // Seen from the front quarter and a little above; dragging turns the view around the bike. This
+  // camera sits along its orbit's forward direction, so a pitch below zero lifts it above the bike.
+  camera->transform()->SetEulerAngles({-12.0f, 215.0f, 0.0f});
   auto* orbit = camera->AddComponent<ride::OrbitCamera>();
   orbit->target = focus->transform();
-  orbit->distance = 4.6f;
-  orbit->yMinLimit = 2.0f;
-  orbit->yMaxLimit = 40.0f;
+  orbit->distance = 5.4f;
+  orbit->yMinLimit = -40.0f;
+  orbit->yMaxLimit = -3.0f;
   return spot->transform();
 }
 
@@ -180,28 +155,37 @@ ShopRow BuildCards(Transform* panel, const std::string& prefix, const std::strin
                                [choose, n] { choose(n); });
     Transform* c = card->transform();
     row.icons.push_back(Mark(prefix + "Icon" + id, c, kTop, {0.0f, -5.0f}, {cardSize.x - 10.0f, 8.0f}, kAmber));
-    Label(prefix + "Name" + id, c, kTop, {0.0f, -58.0f}, {cardSize.x - 20.0f, 40.0f}, items[i].name, 28);
-    Label(prefix + "Blurb" + id, c, kTop, {0.0f, -125.0f}, {cardSize.x - 30.0f, 80.0f}, items[i].blurb, 20,
-          ui::TextAnchor::MiddleCenter, kLight);
+    ui::Text* name = Label(prefix + "Name" + id, c, kTop, {0.0f, -58.0f}, {cardSize.x - 20.0f, 40.0f}, items[i].name, 28);
+    name->bestFit = true;  // long names (and their translations) shrink onto one line
+    name->bestFitMaxSize = 28;
+    Translate(name, items[i].key);
+    Translate(Label(prefix + "Blurb" + id, c, kTop, {0.0f, -125.0f}, {cardSize.x - 30.0f, 80.0f}, items[i].blurb, 20,
+                    ui::TextAnchor::MiddleCenter, kLight),
+              std::string(items[i].key) + "_BLURB");
     row.prices.push_back(
         Label(prefix + "Price" + id, c, kBottom, {-40.0f, 95.0f}, {140.0f, 34.0f}, "", 28, ui::TextAnchor::MiddleRight, kAmber));
-    Label(prefix + "PriceCaption" + id, c, kBottom, {45.0f, 95.0f}, {80.0f, 34.0f}, "COINS", 20,
-          ui::TextAnchor::MiddleLeft, kLight);
+    Translate(Label(prefix + "PriceCaption" + id, c, kBottom, {45.0f, 95.0f}, {80.0f, 34.0f}, "COINS", 20,
+                    ui::TextAnchor::MiddleLeft, kLight),
+              "COINS");
     GameObject* lock = Mark(prefix + "Lock" + id, c, {1.0f, 1.0f}, {-62.0f, -24.0f}, {104.0f, 26.0f},
                             Color(0.6f, 0.12f, 0.1f, 1.0f));
-    Label(prefix + "Lock" + id + "/Label", lock->transform(), kCentre, {0.0f, 0.0f}, {104.0f, 26.0f}, "LOCKED", 16);
+    Translate(
+        Label(prefix + "Lock" + id + "/Label", lock->transform(), kCentre, {0.0f, 0.0f}, {104.0f, 26.0f}, "LOCKED", 16),
+        "LOCKED");
     row.locks.push_back(lock);
     row.buys.push_back(
         OnClick(MakeButton(prefix + "Buy" + id, c, kBottom, {0.0f, 40.0f}, {cardSize.x - 60.0f, 52.0f}, "BUY", kAmber),
                 [buy, n] { buy(n); })
             ->gameObject());
+    TranslateCaption(row.buys.back().get(), "BUY");
   }
   return row;
 }
 
-GameObject* Panel(const std::string& name, Transform* canvas, const std::string& title, bool shown) {
+GameObject* Panel(const std::string& name, Transform* canvas, const std::string& title, const std::string& key,
+                  bool shown) {
   GameObject* panel = Group(name, canvas);
-  Label(name + "/Title", panel->transform(), kTop, {0.0f, -130.0f}, {800.0f, 60.0f}, title, 44);
+  Translate(Label(name + "/Title", panel->transform(), kTop, {0.0f, -130.0f}, {800.0f, 60.0f}, title, 44), key);
   panel->SetActive(shown);
   return panel;
 }
@@ -220,17 +204,24 @@ void BuildGarage(engine::SceneStages&) {
   Transform* canvas = canvasObject->transform();
 
   // Top bar: back to the title menu, the settings and the coin balance.
-  OnClick(MakeButton("MenuButton", canvas, {0.0f, 1.0f}, {90.0f, -50.0f}, {140.0f, 56.0f}, "MENU"),
-          [menu] { if (menu) menu->Exit(); });
-  GameObject* coins = Plate("CoinsPlate", canvas, {1.0f, 1.0f}, {-140.0f, -50.0f}, {240.0f, 56.0f}, kPanel);
-  mainMenu->totalCoins = Label("TotalCoins", coins->transform(), kCentre, {-20.0f, 0.0f}, {150.0f, 50.0f}, "0", 30,
+  ui::Button* menuButton = MakeButton("MenuButton", canvas, {0.0f, 1.0f}, {90.0f, -50.0f}, {140.0f, 56.0f}, "MENU");
+  TranslateCaption(menuButton->gameObject(), "MENU");
+  OnClick(menuButton, [menu] { if (menu) menu->Exit(); });
+  GameObject* coins = Plate("CoinsPlate", canvas, {1.0f, 1.0f}, {-150.0f, -50.0f}, {260.0f, 56.0f}, kPanel);
+  mainMenu->totalCoins = Label("TotalCoins", coins->transform(), kCentre, {-50.0f, 0.0f}, {140.0f, 50.0f}, "0", 30,
                                ui::TextAnchor::MiddleRight, kAmber);
-  Label("CoinsCaption", coins->transform(), kCentre, {75.0f, 0.0f}, {80.0f, 50.0f}, "COINS", 20,
-        ui::TextAnchor::MiddleLeft, kLight);
+  // Room for the longest translation of the caption beside a seven-digit balance.
+  ui::Text* caption = Label("CoinsCaption", coins->transform(), kCentre, {76.0f, 0.0f}, {104.0f, 50.0f}, "COINS", 18,
+                            ui::TextAnchor::MiddleLeft, kLight);
+  caption->bestFit = true;
+  caption->bestFitMaxSize = 18;
+  Translate(caption, "COINS");
   GameObject* settings = BuildSettingsPanel(canvas);
   Ref<GameObject> settingsPanel = settings;
-  OnClick(MakeButton("SettingsButton", canvas, {1.0f, 1.0f}, {-370.0f, -50.0f}, {180.0f, 56.0f}, "SETTINGS"),
-          [menu, settingsPanel] { if (menu) menu->SetTrue(settingsPanel.get()); });
+  ui::Button* settingsButton =
+      MakeButton("SettingsButton", canvas, {1.0f, 1.0f}, {-370.0f, -50.0f}, {180.0f, 56.0f}, "SETTINGS");
+  TranslateCaption(settingsButton->gameObject(), "SETTINGS");
+  OnClick(settingsButton, [menu, settingsPanel] { if (menu) menu->SetTrue(settingsPanel.get()); });
 
   // Bike browser.
   GameObject* bikePanel = Group("BikePanel", canvas);
@@ -246,12 +237,15 @@ void BuildGarage(engine::SceneStages&) {
   select->currentBikePrice = Label("BikePrice", bp, kBottom, {0.0f, 165.0f}, {400.0f, 40.0f}, "", 30,
                                    ui::TextAnchor::MiddleCenter, kAmber);
   select->BuyBg = Plate("BuyBg", bp, kBottom, {0.0f, 100.0f}, {460.0f, 72.0f}, kPanel);
-  Label("BuyBg/Locked", select->BuyBg->transform(), {0.0f, 0.5f}, {100.0f, 0.0f}, {180.0f, 60.0f}, "LOCKED", 26,
-        ui::TextAnchor::MiddleCenter, kLight);
+  Translate(Label("BuyBg/Locked", select->BuyBg->transform(), {0.0f, 0.5f}, {100.0f, 0.0f}, {180.0f, 60.0f}, "LOCKED",
+                  26, ui::TextAnchor::MiddleCenter, kLight),
+            "LOCKED");
   select->buyButton = OnClick(MakeButton("BuyBike", bp, kBottom, {110.0f, 100.0f}, {210.0f, 56.0f}, "BUY", kAmber),
                               [bikes] { if (bikes) bikes->BuyCurrentBike(); })->gameObject();
+  TranslateCaption(select->buyButton.get(), "BUY");
   ui::Button* selectButton = MakeButton("SelectBike", bp, kBottom, {0.0f, 100.0f}, {260.0f, 64.0f}, "SELECT", kAmber);
   select->nextBtn = selectButton->gameObject();
+  TranslateCaption(selectButton->gameObject(), "SELECT");
   for (int i = 0; i < static_cast<int>(BikeTunings().size()); ++i) {
     const std::string id = std::to_string(i);
     const float x = (static_cast<float>(i) - 4.5f) * 62.0f;
@@ -271,7 +265,8 @@ void BuildGarage(engine::SceneStages&) {
   // The loading overlay in front of everything: it also keeps the panels from taking presses.
   GameObject* loading = Plate("LoadingScreen", canvas, kCentre, {0.0f, 0.0f}, {4000.0f, 4000.0f},
                               Color(0.05f, 0.05f, 0.07f, 0.92f), 0.0f);
-  Label("LoadingScreen/Label", loading->transform(), kCentre, {0.0f, 40.0f}, {600.0f, 60.0f}, "LOADING", 44);
+  Translate(Label("LoadingScreen/Label", loading->transform(), kCentre, {0.0f, 40.0f}, {600.0f, 60.0f}, "LOADING", 44),
+            "LOADING");
   GameObject* barGroup = Group("LoadingBarGroup", loading->transform());
   ui::Slider* bar = MakeSlider("LoadingBar", barGroup->transform(), kCentre, {0.0f, -30.0f}, {600.0f, 28.0f});
   bar->maxValue = 100.0f;
@@ -279,9 +274,9 @@ void BuildGarage(engine::SceneStages&) {
   barGroup->SetActive(false);
 
   // Drive types, then levels, with the mode screen's quick ride beside the levels.
-  GameObject* drivePanel = Panel("DriveTypePanel", canvas, "DRIVE TYPE", false);
-  GameObject* levelPanel = Panel("LevelPanel", canvas, "LEVEL", false);
-  GameObject* modePanel = Panel("ModePanel", canvas, "QUICK RIDE", false);
+  GameObject* drivePanel = Panel("DriveTypePanel", canvas, "DRIVE TYPE", "DRIVE_TYPE", false);
+  GameObject* levelPanel = Panel("LevelPanel", canvas, "LEVEL", "LEVEL", false);
+  GameObject* modePanel = Panel("ModePanel", canvas, "QUICK RIDE", "QUICK_RIDE", false);
 
   auto* driveTypes = drivePanel->AddComponent<menus::LevelType>();
   Ref<menus::LevelType> drives = driveTypes;
@@ -315,19 +310,23 @@ void BuildGarage(engine::SceneStages&) {
   Ref<menus::GameMode> modes = mode;
   mode->loading = loading;
   mode->levelNames = {"Level1", "Level2", "Level3"};
-  Label("ModePanel/Blurb", modePanel->transform(), kCentre, {0.0f, 120.0f}, {800.0f, 40.0f},
-        "Straight out into the city by day.", 24, ui::TextAnchor::MiddleCenter, kLight);
+  Translate(Label("ModePanel/Blurb", modePanel->transform(), kCentre, {0.0f, 120.0f}, {800.0f, 40.0f},
+                  "Straight out into the city by day.", 24, ui::TextAnchor::MiddleCenter, kLight),
+            "QUICK_RIDE_BLURB");
   const char* difficulties[] = {"EasyButton", "NormalButton", "HardButton"};
   const char* captions[] = {"EASY", "NORMAL", "HARD"};
   for (int i = 0; i < 3; ++i) {
-    OnClick(MakeButton(difficulties[i], modePanel->transform(), kCentre, {(static_cast<float>(i) - 1.0f) * 250.0f, 20.0f},
-                       {220.0f, 80.0f}, captions[i], kAmber, 30),
-            [modes, i] { if (modes) modes->SelectDifficulty(i + 1); });
+    ui::Button* difficulty = MakeButton(difficulties[i], modePanel->transform(), kCentre,
+                                        {(static_cast<float>(i) - 1.0f) * 250.0f, 20.0f}, {220.0f, 80.0f}, captions[i],
+                                        kAmber, 30);
+    TranslateCaption(difficulty->gameObject(), captions[i]);
+    OnClick(difficulty, [modes, i] { if (modes) modes->SelectDifficulty(i + 1); });
   }
   mode->realisticControl = MakeToggle("RealisticControl", modePanel->transform(), kCentre, {-150.0f, -90.0f}, {44.0f, 44.0f});
   mode->realisticControl->onValueChanged.AddListener([modes](bool) { if (modes) modes->SetRealisticControl(); });
-  Label("RealisticControl/Caption", modePanel->transform(), kCentre, {40.0f, -90.0f}, {320.0f, 44.0f},
-        "REALISTIC CONTROL", 24, ui::TextAnchor::MiddleLeft);
+  Translate(Label("RealisticControl/Caption", modePanel->transform(), kCentre, {40.0f, -90.0f}, {320.0f, 44.0f},
+                  "REALISTIC CONTROL", 24, ui::TextAnchor::MiddleLeft),
+            "REALISTIC_CONTROL");
 
   // Navigation between the panels.
   Ref<GameObject> bikeScreen = bikePanel, driveScreen = drivePanel, levelScreen = levelPanel, modeScreen = modePanel;
@@ -339,15 +338,20 @@ void BuildGarage(engine::SceneStages&) {
     };
   };
   OnClick(selectButton, go(bikeScreen, driveScreen));
-  OnClick(MakeButton("DriveTypeBack", drivePanel->transform(), {0.0f, 0.0f}, {110.0f, 60.0f}, {180.0f, 60.0f}, "BACK"),
-          go(driveScreen, bikeScreen));
-  OnClick(MakeButton("LevelBack", levelPanel->transform(), {0.0f, 0.0f}, {110.0f, 60.0f}, {180.0f, 60.0f}, "BACK"),
-          go(levelScreen, driveScreen));
-  OnClick(MakeButton("QuickRideButton", levelPanel->transform(), {1.0f, 0.0f}, {-140.0f, 60.0f}, {240.0f, 60.0f},
-                     "QUICK RIDE"),
-          go(levelScreen, modeScreen));
-  OnClick(MakeButton("ModeBack", modePanel->transform(), {0.0f, 0.0f}, {110.0f, 60.0f}, {180.0f, 60.0f}, "BACK"),
-          go(modeScreen, levelScreen));
+  ui::Button* driveBack =
+      MakeButton("DriveTypeBack", drivePanel->transform(), {0.0f, 0.0f}, {110.0f, 60.0f}, {180.0f, 60.0f}, "BACK");
+  ui::Button* levelBack =
+      MakeButton("LevelBack", levelPanel->transform(), {0.0f, 0.0f}, {110.0f, 60.0f}, {180.0f, 60.0f}, "BACK");
+  ui::Button* quickRide = MakeButton("QuickRideButton", levelPanel->transform(), {1.0f, 0.0f}, {-140.0f, 60.0f},
+                                     {240.0f, 60.0f}, "QUICK RIDE");
+  ui::Button* modeBack =
+      MakeButton("ModeBack", modePanel->transform(), {0.0f, 0.0f}, {110.0f, 60.0f}, {180.0f, 60.0f}, "BACK");
+  for (ui::Button* back : {driveBack, levelBack, modeBack}) TranslateCaption(back->gameObject(), "BACK");
+  TranslateCaption(quickRide->gameObject(), "QUICK_RIDE");
+  OnClick(driveBack, go(driveScreen, bikeScreen));
+  OnClick(levelBack, go(levelScreen, driveScreen));
+  OnClick(quickRide, go(levelScreen, modeScreen));
+  OnClick(modeBack, go(modeScreen, levelScreen));
 
   // The settings and the loading screen cover the garage's panels.
   settings->transform()->SetAsLastSibling();

@@ -12,7 +12,6 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/core/application.h"
 #include "engine/core/scene_manager.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_builder.h"
@@ -23,15 +22,7 @@
 #include "menus/menu_manager.h"
 #include "menus/pref_keys.h"
 #include "menus/take_in_game.h"
-#include "ride/bike_controller.h"
-#include "ride/camera_lean.h"
-#include "ride/collision_controller.h"
 #include "ride/mouse_orbit.h"
-#include "ride/needle.h"
-#include "ride/steering_wheel_lean.h"
-#include "ride/vehicle_audio.h"
-#include "ride/wheel_rotator.h"
-#include "ride/wheelie.h"
 
 namespace content {
 namespace {
@@ -47,22 +38,6 @@ constexpr engine::Vector2 kCentre{0.5f, 0.5f};
 // Long enough to see the loading screen rather than a flicker.
 constexpr float kFirstRideDelay = 0.5f;
 
-template <class... Behaviours>
-void DisableAll(GameObject* root) {
-  (([&] {
-     for (auto* c : root->GetComponentsInChildren<Behaviours>(true)) c->SetEnabled(false);
-   })(),
-   ...);
-}
-
-// The bike stands still for the camera: no drive, crash, sound or lean, and no physics moving it.
-void KeepForShow(GameObject* bike) {
-  DisableAll<ride::BikeController, ride::CollisionController, ride::VehicleAudio, ride::WheelRotator, ride::Wheelie,
-             ride::CameraLean, ride::SteeringWheelLean, ride::Needle>(bike);
-  if (auto* body = bike->GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
-  bike->tag = "Untagged";
-}
-
 GameObject* Solid(const std::string& name, engine::MeshBuilder& mesh, const Vector3& position) {
   GameObject* go = GameObject::Create(name);
   go->transform()->SetPosition(position);
@@ -76,7 +51,7 @@ void BuildShowroom() {
   ground.AddPlane({200.0f, 200.0f}, engine::Place({0.0f, -0.05f, 0.0f}), Color(0.16f, 0.17f, 0.2f, 1.0f));
   Solid("Ground", ground, {0.0f, 0.0f, 0.0f});
   engine::MeshBuilder plinth;
-  plinth.AddCylinder(2.6f, 0.2f, 48, engine::Place({0.0f, 0.1f, 0.0f}), kAmber);
+  plinth.AddCylinder(1.9f, 0.2f, 48, engine::Place({0.0f, 0.1f, 0.0f}), kAmber);
   Solid("Plinth", plinth, {0.0f, 0.0f, 0.0f});
 
   GameObject* sun = GameObject::Create("Sun");
@@ -88,10 +63,10 @@ void BuildShowroom() {
   focus->transform()->SetPosition({0.0f, 0.9f, 0.0f});
   if (!prefabs.empty()) {
     const int shown = std::clamp(menus::keys::CurrentBike.Get(), 0, static_cast<int>(prefabs.size()) - 1);
-    GameObject* bike = engine::Instantiate(prefabs[static_cast<size_t>(shown)], {0.0f, 0.2f, 0.0f},
-                                           engine::Euler(0.0f, 0.0f, 0.0f));
+    GameObject* bike = engine::Instantiate(ShowroomBike(prefabs[static_cast<size_t>(shown)]),
+                                           {0.0f, 0.2f + kBikeRideHeight, 0.0f}, engine::Euler(0.0f, 0.0f, 0.0f));
     bike->name = "ShowcaseBike";
-    KeepForShow(bike);
+    bike->tag = "Untagged";
   }
 
   GameObject* camera = GameObject::Create("Main Camera");
@@ -101,14 +76,14 @@ void BuildShowroom() {
   camera->transform()->SetEulerAngles({14.0f, 215.0f, 0.0f});
   auto* orbit = camera->AddComponent<ride::MouseOrbit>();
   orbit->target = focus->transform();
-  orbit->distance = 5.2f;
+  orbit->distance = 4.2f;
   orbit->rotatespeed = 0.2f;  // a slow turn: 12 degrees a second at 60 frames
 }
 
 ui::Button* MenuButton(const std::string& name, Transform* parent, float y, const std::string& caption,
                        const std::string& key, const Color& color = kControl) {
   ui::Button* button = MakeButton(name, parent, {0.0f, 0.5f}, {210.0f, y}, {300.0f, 72.0f}, caption, color, 30);
-  if (!key.empty()) TranslateCaption(button->gameObject(), key);
+  TranslateCaption(button->gameObject(), key);
   return button;
 }
 
@@ -123,7 +98,7 @@ GameObject* BuildMainPanel(Transform* canvas, menus::MenuManager* menu) {
   MenuButton("SettingsButton", panel->transform(), -30.0f, "SETTINGS", "SETTINGS")->onClick.AddListener([manager] {
     if (manager) manager->OpenSettings();
   });
-  MenuButton("MoreButton", panel->transform(), -120.0f, "MORE", "")->onClick.AddListener([manager] {
+  MenuButton("MoreButton", panel->transform(), -120.0f, "MORE", "MORE")->onClick.AddListener([manager] {
     if (manager) manager->OpenMenu2();
   });
   return panel;
@@ -135,13 +110,14 @@ GameObject* BuildMorePanel(Transform* canvas, menus::MenuManager* menu) {
   Label("AboutTitle", root, {0.5f, 1.0f}, {0.0f, -50.0f}, {620.0f, 56.0f},
         engine::Application::productName() + " " + engine::Application::version(), 36, ui::TextAnchor::MiddleCenter,
         kAmber);
-  Label("AboutText", root, kCentre, {0.0f, 30.0f}, {600.0f, 150.0f},
-        "Weave through traffic and pass close at speed for coins. Spend them in the garage on faster bikes, "
-        "new roads and drive types.",
-        24, ui::TextAnchor::MiddleCenter, kLight);
-  MakeButton("QuitButton", root, {0.5f, 0.0f}, {-130.0f, 60.0f}, {220.0f, 64.0f}, "QUIT")->onClick.AddListener([] {
-    engine::Application::Quit();
-  });
+  Translate(Label("AboutText", root, kCentre, {0.0f, 30.0f}, {600.0f, 150.0f},
+                  "Weave through traffic and pass close at speed for coins. Spend them in the garage on faster bikes, "
+                  "new roads and drive types.",
+                  24, ui::TextAnchor::MiddleCenter, kLight),
+            "ABOUT_TEXT");
+  ui::Button* quit = MakeButton("QuitButton", root, {0.5f, 0.0f}, {-130.0f, 60.0f}, {220.0f, 64.0f}, "QUIT");
+  TranslateCaption(quit->gameObject(), "QUIT");
+  quit->onClick.AddListener([] { engine::Application::Quit(); });
   engine::Ref<menus::MenuManager> manager = menu;
   ui::Button* back = MakeButton("MoreBack", root, {0.5f, 0.0f}, {130.0f, 60.0f}, {220.0f, 64.0f}, "BACK", kAmber);
   TranslateCaption(back->gameObject(), "BACK");

@@ -47,8 +47,7 @@ ui::Button* LeaveButton(const std::string& name, Transform* parent, Vector2 anch
 }
 
 void BuildSettings(Transform* plate, ride::PauseMenu* menu) {
-  // Translation keys exist for STEERING and THROTTLE only; the others stay in English.
-  Caption("SteerSpeedCaption", plate, {170.0f, 175.0f}, "STEERING SPEED");
+  Translate(Caption("SteerSpeedCaption", plate, {170.0f, 175.0f}, "STEERING SPEED"), "STEERING_SPEED");
   ui::Slider* speed = MakeSlider("SteerSpeedSlider", plate, kCentre, {140.0f, 135.0f}, {240.0f, 36.0f});
   speed->minValue = kSteerSpeedMin;
   speed->maxValue = kSteerSpeedMax;
@@ -75,8 +74,11 @@ void BuildSettings(Transform* plate, ride::PauseMenu* menu) {
   ui::Toggle* keyboard = MakeToggle("KeyboardToggle", plate, kCentre, {45.0f, -120.0f}, {40.0f, 40.0f});
   keyboard->onValueChanged.AddListener([menu](bool) { menu->SetUseKeyboard(); });
   menu->useKeyboard = keyboard;
-  Label("KeyboardCaption", plate, kCentre, {195.0f, -120.0f}, {240.0f, 40.0f}, "KEYBOARD CONTROLS", 22,
-        ui::TextAnchor::MiddleLeft, kLight);
+  ui::Text* keyboardCaption = Label("KeyboardCaption", plate, kCentre, {195.0f, -120.0f}, {240.0f, 40.0f},
+                                    "KEYBOARD CONTROLS", 22, ui::TextAnchor::MiddleLeft, kLight);
+  keyboardCaption->bestFit = true;
+  keyboardCaption->bestFitMaxSize = 22;
+  Translate(keyboardCaption, "KEYBOARD_CONTROLS");
 }
 
 void BuildPausePanel(Transform* canvas, ride::PauseMenu* menu) {
@@ -107,8 +109,9 @@ void BuildHelp(Transform* canvas) {
   GameObject* help = Plate("StartingHelp", canvas, {0.5f, 1.0f}, {0.0f, -230.0f}, {820.0f, 230.0f}, kPanel, 16.0f);
   help->GetComponent<ui::Image>()->raycastTarget = false;
   Transform* t = help->transform();
-  Label("HelpTitle", t, {0.5f, 1.0f}, {0.0f, -28.0f}, {780.0f, 40.0f}, "HOW TO RIDE", 30, ui::TextAnchor::MiddleCenter,
-        kAmber);
+  Translate(Label("HelpTitle", t, {0.5f, 1.0f}, {0.0f, -28.0f}, {780.0f, 40.0f}, "HOW TO RIDE", 30,
+                  ui::TextAnchor::MiddleCenter, kAmber),
+            "HELP_TITLE");
   const std::vector<std::string> lines = {
       "Hold GAS to ride faster, BRAKE to slow down",
       "Steer with < and > and pass close to the cars for coins",
@@ -117,8 +120,9 @@ void BuildHelp(Transform* canvas) {
       "Keys: A D steer, W gas, S brake, Shift wheelie, Space horn, Esc pause",
   };
   for (size_t i = 0; i < lines.size(); ++i) {
-    Label("HelpLine " + std::to_string(i), t, {0.5f, 1.0f}, {0.0f, -70.0f - 32.0f * static_cast<float>(i)},
-          {780.0f, 32.0f}, lines[i], 22);
+    Translate(Label("HelpLine " + std::to_string(i), t, {0.5f, 1.0f}, {0.0f, -70.0f - 32.0f * static_cast<float>(i)},
+                    {780.0f, 32.0f}, lines[i], 22),
+              "HELP_LINE_" + std::to_string(i));
   }
   help->AddComponent<ride::StartingHelp>();
 }

@@ -164,10 +164,12 @@ void BuildInterface(ride::GameManager* manager, ride::InputSystem* input, ViewSw
   GameObject* readouts = Group("Hud", root);
   Transform* hud = readouts->transform();
   Plate("CoinPlate", hud, {0.0f, 1.0f}, {150.0f, -50.0f}, {260.0f, 70.0f}, kPanel);
-  Translate(Label("CoinCaption", hud, {0.0f, 1.0f}, {70.0f, -50.0f}, {100.0f, 60.0f}, "COINS", 20,
-                  ui::TextAnchor::MiddleCenter, kAmber),
-            "COINS");
-  manager->totalScoreText = Label("TotalScore", hud, {0.0f, 1.0f}, {195.0f, -50.0f}, {150.0f, 60.0f}, "0", 34,
+  ui::Text* coinCaption = Label("CoinCaption", hud, {0.0f, 1.0f}, {80.0f, -50.0f}, {116.0f, 60.0f}, "COINS", 20,
+                                ui::TextAnchor::MiddleCenter, kAmber);
+  coinCaption->bestFit = true;  // the longest translation still fits beside the total
+  coinCaption->bestFitMaxSize = 20;
+  Translate(coinCaption, "COINS");
+  manager->totalScoreText = Label("TotalScore", hud, {0.0f, 1.0f}, {210.0f, -50.0f}, {130.0f, 60.0f}, "0", 34,
                                   ui::TextAnchor::MiddleLeft);
   Plate("SpeedPlate", hud, {1.0f, 1.0f}, {-150.0f, -60.0f}, {260.0f, 100.0f}, kPanel);
   manager->currentSpeedText = Label("SpeedReadout", hud, {1.0f, 1.0f}, {-150.0f, -42.0f}, {240.0f, 56.0f}, "0 KMH", 42);

@@ -16,6 +16,7 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "menus/localization/dropdown_observer.h"
 #include "menus/localization/image_observer.h"
 #include "menus/localization/language_handler.h"
 #include "menus/localization/select_language_handler.h"
@@ -60,6 +61,7 @@ class LocalizationTest : public ::testing::Test {
   void SetUp() override {
     LanguageHandler::observers.clear();
     LanguageHandler::isSceneLoading = true;
+    LanguageHandler::missingTextKeys.clear();
   }
 
   // The translations from `text` written to a file, read as the game reads them.
@@ -190,7 +192,6 @@ TEST_F(LocalizationTest, DeviceLanguageChoosesTheIndexOnlyWhenAColumnHasIt) {
 TEST_F(LocalizationTest, ChoosingByNameOrIndexUpdatesEveryLabelAndPicture) {
   Reader(kThreeLanguages);
   ui::Text* play = Translated("PLAY");
-  ui::Text* missing = Translated("NOT_IN_FILE");
   GameObject* sign = GameObject::Create("Sign");
   auto* image = sign->AddComponent<ui::Image>();
   auto* pictures = sign->AddComponent<menus::ImageObserver>();
@@ -202,7 +203,6 @@ TEST_F(LocalizationTest, ChoosingByNameOrIndexUpdatesEveryLabelAndPicture) {
   handler->SetLanguageIndex("sPaNiSh");
   EXPECT_EQ(PlayerPrefs::GetInt("LanguageIndex", -1), 1);
   EXPECT_EQ(play->text, "JUGAR");
-  EXPECT_EQ(missing->text, "") << "a key the language lacks empties the label";
   EXPECT_EQ(image->sprite.name, "sign_es");
 
   handler->SetLanguageIndex("Klingon");
@@ -216,6 +216,45 @@ TEST_F(LocalizationTest, ChoosingByNameOrIndexUpdatesEveryLabelAndPicture) {
   handler->SetLanguageIndex(7);
   EXPECT_EQ(play->text, "PLAY");
   EXPECT_EQ(image->sprite.name, "sign_fr") << "no picture for it: the picture stays";
+}
+
+// A key one language lacks (or leaves empty) must not blank what the screen built: each label and
+// dropdown option falls back to its own built text, not to the last language's, and the key is
+// logged once however often the texts are pushed.
+TEST_F(LocalizationTest, KeyALanguageLacksKeepsTheBuiltTextAndIsLoggedOncePerKey) {
+  Reader("KEY\tEnglish\tSpanish\tFrench\n"
+         "PLAY\tPLAY\tJUGAR\tJOUER\n"
+         "TILT\tTILT\t\tINCLINAISON\n"
+         "WHEEL\tWHEEL\tVOLANTE\tVOLANT\n");
+  ui::Text* missing = Translated("NOT_IN_FILE", "Built text");
+  ui::Text* emptyInSpanish = Translated("TILT", "tilt as built");
+  GameObject* go = GameObject::Create("SteerDrop");
+  go->SetActive(false);
+  auto* dropdown = go->AddComponent<ui::Dropdown>();
+  dropdown->options = {"tilt", "wheel", "buttons"};
+  auto* options = go->AddComponent<menus::DropdownObserver>();
+  options->dropdown = dropdown;
+  options->optionKeys = {"TILT", "WHEEL", "NOT_IN_FILE"};
+  go->SetActive(true);
+  LanguageHandler* handler = Handler();
+  world.Step();
+
+  handler->SetLanguageIndex(2);
+  EXPECT_EQ(missing->text, "Built text");
+  EXPECT_EQ(emptyInSpanish->text, "INCLINAISON");
+  EXPECT_EQ(dropdown->options, (std::vector<std::string>{"INCLINAISON", "VOLANT", "buttons"}));
+
+  handler->SetLanguageIndex(1);
+  EXPECT_EQ(emptyInSpanish->text, "tilt as built") << "the built text, not the French one shown before";
+  EXPECT_EQ(dropdown->options, (std::vector<std::string>{"tilt", "VOLANTE", "buttons"}));
+  handler->SetLanguageIndex(1);
+  handler->UpdateLanguageText();
+
+  int lines = 0;
+  for (const engine::LogLine& line : world.logs()) lines += line.text.find("\"NOT_IN_FILE\"") != std::string::npos;
+  EXPECT_EQ(lines, 1) << "one line for the key, though a label and an option lack it and texts were pushed often";
+  EXPECT_TRUE(world.HasLog("no SPANISH text for key \"TILT\"", engine::LogLevel::Error));
+  EXPECT_EQ(LanguageHandler::GetCurrentLanguageText("NOT_IN_FILE"), "") << "the lookup itself still reports nothing";
 }
 
 TEST_F(LocalizationTest, LanguageDropdownListsTheHeaderAndChoosesByCaption) {
@@ -290,7 +329,7 @@ TEST_F(LocalizationTest, PackedTranslationsCoverEveryKeyInFiveLanguages) {
       EXPECT_EQ(text.find('\r'), std::string::npos) << language.name << " " << key;
     }
   }
-  for (const char* key : {"COINS", "CRASHED", "RIDE_AGAIN", "PLAY", "GARAGE", "DRIVE_FREE_RIDE", "LOADING"}) {
+  for (const char* key : {"COINS", "CRASHED", "PLAY", "GARAGE", "DRIVE_FREE_RIDE", "HELP_LINE_4", "LOADING"}) {
     EXPECT_NE(reader->allLanguages[0].ValueOfKey(key), "") << key;
   }
   EXPECT_FALSE(world.HasLog("Localization", engine::LogLevel::Error));

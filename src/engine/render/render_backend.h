@@ -26,10 +26,14 @@ class RenderBackend {
   virtual std::string_view name() const = 0;
   // The most anti-aliasing samples the device offers (0: none).
   virtual int maxAntiAliasing() const = 0;
-  // Draws the frame into the back buffer; returns the draw calls issued.
+  // Draws the frame and puts it into the back buffer; returns the draw calls issued.
   virtual int Draw(const RenderFrame& frame) = 0;
-  // Reads back what the last Draw produced. False, with one error line, if there is nothing to read.
+  // Reads back what the last Draw produced, at the frame's size. False, with one error line, if
+  // there is nothing to read.
   virtual bool ReadPixels(FrameImage& image) = 0;
+  // Reads back what the window is about to show: the frame scaled to fit, bars and all. Where
+  // frames are not scaled, that is the frame itself.
+  virtual bool ReadWindowPixels(FrameImage& image) { return ReadPixels(image); }
   // Shows the drawn frame.
   virtual void Present() = 0;
 };

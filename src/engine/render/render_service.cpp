@@ -92,6 +92,11 @@ void RenderService::Render() {
 
   stats_.drawCalls = backend_->Draw(frame_);
   if (captureNext_ || !screenshots_.empty()) ReadBack();
+  if (captureWindowNext_) {
+    captureWindowNext_ = false;
+    FrameImage image;
+    if (backend_->ReadWindowPixels(image)) windowCapture_ = std::move(image);
+  }
   backend_->Present();
   draw2D_.Clear();
 }

@@ -2,6 +2,8 @@
 // The renderer: keeps the enabled cameras, lights and mesh renderers, and at the rendering point
 // of every frame builds the frame (culling, batching, lights; see frame_builder.h), runs the 2D
 // passes, has its backend draw it, saves the screenshots asked for, and has the backend present.
+// Frames are drawn at Screen's size, the render resolution when the game set one; screenshots
+// are frames at that size.
 //
 // Made on first use with the "none" backend, so headless runs need no set-up; a window installs
 // the GL backend (WindowService::Install).
@@ -52,6 +54,10 @@ class RenderService : public EngineService {
   void CaptureNextFrame() { captureNext_ = true; }
   // Null until a capture succeeded.
   const FrameImage* lastCapture() const { return capture_.width > 0 ? &capture_ : nullptr; }
+  // The next drawn frame, as the window shows it (scaled to fit, bars and all), is read back into
+  // lastWindowCapture().
+  void CaptureNextWindow() { captureWindowNext_ = true; }
+  const FrameImage* lastWindowCapture() const { return windowCapture_.width > 0 ? &windowCapture_ : nullptr; }
 
   int qualityLevel() const { return qualityLevel_; }
   void SetQualityLevel(int level, bool applyExpensiveChanges);
@@ -94,6 +100,8 @@ class RenderService : public EngineService {
   std::vector<std::filesystem::path> screenshots_;
   bool captureNext_ = false;
   FrameImage capture_;
+  bool captureWindowNext_ = false;
+  FrameImage windowCapture_;
   int qualityLevel_;
   int antiAliasing_;
 };

@@ -121,8 +121,4 @@ void Window::SetFullScreen(bool fullScreen) {
   }
 }
 
-void Window::Resize(int width, int height) {
-  if (width > 0 && height > 0 && !fullScreen()) SDL_SetWindowSize(window_, width, height);
-}
-
 }  // namespace engine

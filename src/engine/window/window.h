@@ -38,8 +38,7 @@ class Window : public GlSurface {
   void SwapBuffers() override;
 
   SDL_Window* sdlWindow() const { return window_; }
-  // The drawable's size in pixels.
-  Resolution drawableSize() const;
+  Resolution drawableSize() const override;
   float dpi() const;
   // Display refresh rate in Hz; 0 when SDL does not know it.
   int refreshRate() const;
@@ -50,8 +49,6 @@ class Window : public GlSurface {
   // Desktop full screen (the desktop's resolution, no mode switch), or back to the window.
   bool fullScreen() const;
   void SetFullScreen(bool fullScreen);
-  // The windowed size in points.
-  void Resize(int width, int height);
 
  private:
   Window() = default;

@@ -1,5 +1,7 @@
 #include "engine/window/window_service.h"
 
+#include <cmath>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -14,15 +16,9 @@
 
 namespace engine {
 
-WindowService::WindowService(std::shared_ptr<Window> window)
-    : window_(std::move(window)), requested_(Screen::currentResolution()), requestedFullScreen_(Screen::fullScreen()) {
+WindowService::WindowService(std::shared_ptr<Window> window) : window_(std::move(window)) {
   // A new engine starts from a default screen size; the window knows the real one.
   ReportSize();
-  // The window's own state is the starting point; only later requests change it.
-  if (window_->fullScreen() != requestedFullScreen_) {
-    Screen::SetResolution(requested_.width, requested_.height, window_->fullScreen());
-    requestedFullScreen_ = window_->fullScreen();
-  }
 }
 
 bool WindowService::Install(Engine& engine, std::shared_ptr<Window> window) {
@@ -57,9 +53,10 @@ void WindowService::BeginFrame() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     Handle(e);
-    if (sink_) sink_(e);
+    if (MapPointer(e) && sink_) sink_(e);
   }
-  FollowScreenRequests();
+  // The game may have asked for another window mode; the window keeps the player's.
+  if (Screen::fullScreen() != window_->fullScreen()) Screen::ReportWindow(window_->fullScreen(), window_->dpi());
 }
 
 void WindowService::Handle(const SDL_Event& e) {
@@ -115,29 +112,77 @@ void WindowService::WindowEvent(const SDL_WindowEvent& e) {
 }
 
 void WindowService::ReportSize() {
-  const Resolution size = window_->drawableSize();
-  Screen::SetSize(size.width, size.height, window_->dpi());
+  if (!Screen::renderResolution()) {
+    const Resolution size = window_->drawableSize();
+    Screen::SetSize(size.width, size.height, window_->dpi());
+  }
+  Screen::ReportWindow(window_->fullScreen(), window_->dpi());
 }
 
 void WindowService::ToggleFullScreen() {
-  const bool fullScreen = !window_->fullScreen();
-  window_->SetFullScreen(fullScreen);
-  requestedFullScreen_ = fullScreen;
-  Screen::SetResolution(requested_.width, requested_.height, fullScreen);
+  window_->SetFullScreen(!window_->fullScreen());
   ReportSize();
 }
 
-void WindowService::FollowScreenRequests() {
-  const Resolution asked = Screen::currentResolution();
-  if (Screen::fullScreen() != requestedFullScreen_) {
-    requestedFullScreen_ = Screen::fullScreen();
-    window_->SetFullScreen(requestedFullScreen_);
-    ReportSize();
-  }
-  if (asked.width != requested_.width || asked.height != requested_.height) {
-    requested_ = asked;
-    window_->Resize(asked.width, asked.height);
-    ReportSize();
+bool WindowService::MapPointer(SDL_Event& e) const {
+  const std::optional<Resolution> picture = Screen::renderResolution();
+  if (!picture) return true;
+  int pointsWide = 0, pointsHigh = 0;
+  SDL_GetWindowSize(window_->sdlWindow(), &pointsWide, &pointsHigh);
+  const Resolution drawable = window_->drawableSize();
+  const ScreenRect fit = FitPicture(*picture, drawable);
+  if (pointsWide <= 0 || pointsHigh <= 0 || fit.width <= 0) return true;
+
+  // Window points (y down) to the picture's pixels (y down).
+  const float pixelsPerPointX = static_cast<float>(drawable.width) / static_cast<float>(pointsWide);
+  const float pixelsPerPointY = static_cast<float>(drawable.height) / static_cast<float>(pointsHigh);
+  const float top = static_cast<float>(drawable.height - fit.y - fit.height);
+  const float pictureX = static_cast<float>(picture->width) / static_cast<float>(fit.width);
+  const float pictureY = static_cast<float>(picture->height) / static_cast<float>(fit.height);
+  const auto onPicture = [&](float x, float y) {
+    return ScreenRect{0, 0, picture->width, picture->height}.Contains(x, y);
+  };
+  const auto toPictureX = [&](float x) { return (x * pixelsPerPointX - static_cast<float>(fit.x)) * pictureX; };
+  const auto toPictureY = [&](float y) { return (y * pixelsPerPointY - top) * pictureY; };
+  // The input module scales window points by Screen's size over the window's, as if the picture
+  // filled the window; positions are handed over in those units.
+  const float backX = static_cast<float>(pointsWide) / static_cast<float>(picture->width);
+  const float backY = static_cast<float>(pointsHigh) / static_cast<float>(picture->height);
+  // Movements, in the same units, grow by how much smaller the picture is than the window.
+  const float stretchX = static_cast<float>(drawable.width) / static_cast<float>(fit.width);
+  const float stretchY = static_cast<float>(drawable.height) / static_cast<float>(fit.height);
+  const auto round = [](float v) { return static_cast<Sint32>(std::lround(v)); };
+
+  switch (e.type) {
+    case SDL_MOUSEMOTION: {
+      const float x = toPictureX(static_cast<float>(e.motion.x)), y = toPictureY(static_cast<float>(e.motion.y));
+      e.motion.x = round(x * backX);
+      e.motion.y = round(y * backY);
+      e.motion.xrel = round(static_cast<float>(e.motion.xrel) * stretchX);
+      e.motion.yrel = round(static_cast<float>(e.motion.yrel) * stretchY);
+      return true;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const float x = toPictureX(static_cast<float>(e.button.x)), y = toPictureY(static_cast<float>(e.button.y));
+      e.button.x = round(x * backX);
+      e.button.y = round(y * backY);
+      return e.type == SDL_MOUSEBUTTONUP || onPicture(x, y);
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Fingers come as fractions of the window and go on as fractions of the picture.
+      const float x = toPictureX(e.tfinger.x * static_cast<float>(pointsWide));
+      const float y = toPictureY(e.tfinger.y * static_cast<float>(pointsHigh));
+      e.tfinger.x = x / static_cast<float>(picture->width);
+      e.tfinger.y = y / static_cast<float>(picture->height);
+      e.tfinger.dx *= stretchX;
+      e.tfinger.dy *= stretchY;
+      return e.type != SDL_FINGERDOWN || onPicture(x, y);
+    }
+    default:
+      return true;
   }
 }
 

@@ -2,13 +2,17 @@
 // The window in the frame loop. At the start of every frame it pumps SDL's events:
 // - closing the window quits through Application::Quit;
 // - losing focus or being minimised sends the pause notice, getting both back the resume notice;
-// - a new drawable size goes to Screen::SetSize;
+// - a new drawable size goes to Screen::SetSize, unless the game set a render resolution: that
+//   stays, and the renderer fits the picture into the new size;
 // - F11 and Alt+Enter toggle desktop full screen; F12 saves "screenshot-<n>.png" (the first free n)
 //   in the data folder;
 // - every event, these included, then goes to the event sink (the input module's SDL source,
-//   which also needs focus changes to cancel touches).
-// Game requests through Screen::SetResolution are carried out: full screen on or off, and a new
-// windowed size. At the rendering point it waits out the rest of the frame when
+//   which also needs focus changes to cancel touches). Under a render resolution, pointer
+//   positions are first mapped onto the picture's pixels, and presses on the black bars around it
+//   are not passed on.
+// A render resolution never resizes the window, and the game's full-screen flag is not applied:
+// the window's size and mode are the player's, and Screen reports the real mode back.
+// At the rendering point it waits out the rest of the frame when
 // Time::targetFrameRate() asks for fewer frames than vsync gives (frame_pacer.h). The renderer
 // draws and presents the frame itself.
 
@@ -52,8 +56,9 @@ class WindowService : public EngineService {
  private:
   void Handle(const SDL_Event& e);
   void WindowEvent(const SDL_WindowEvent& e);
-  void FollowScreenRequests();
   void ReportSize();
+  // Rewrites a pointer event for the render resolution; false for a press on the bars.
+  bool MapPointer(SDL_Event& e) const;
 
   std::shared_ptr<Window> window_;
   std::function<void(const SDL_Event&)> sink_;
@@ -61,8 +66,6 @@ class WindowService : public EngineService {
   bool focused_ = true;
   bool minimised_ = false;
   bool paused_ = false;
-  Resolution requested_;
-  bool requestedFullScreen_ = false;
 };
 
 }  // namespace engine

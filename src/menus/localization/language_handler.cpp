@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/application.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "menus/pref_keys.h"
 #include "menus/localization/observer.h"
@@ -15,6 +16,7 @@ using Localization::TextReader;
 
 std::vector<engine::Ref<Observer>> LanguageHandler::observers;
 bool LanguageHandler::isSceneLoading = true;
+std::set<std::string> LanguageHandler::missingTextKeys;
 
 namespace {
 
@@ -56,6 +58,13 @@ const Localization::Language* LanguageHandler::CurrentLanguage() {
 std::string LanguageHandler::GetCurrentLanguageText(const std::string& key) {
   const Localization::Language* language = CurrentLanguage();
   return language ? language->ValueOfKey(key) : std::string();
+}
+
+void LanguageHandler::ReportMissingText(const std::string& key) {
+  if (!missingTextKeys.insert(key).second) return;
+  const Localization::Language* language = CurrentLanguage();
+  engine::Log::Error("Localization: no " + (language ? language->name : std::string("current")) + " text for key \"" +
+                     key + "\"; its labels keep the text they were built with");
 }
 
 void LanguageHandler::SetLanguageIndex() {

@@ -3,6 +3,7 @@
 // device on the first run and pushes the current texts to every registered observer, once more
 // after each scene load for the labels that appeared during it.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ class LanguageHandler : public engine::Component {
   static std::vector<engine::Ref<Observer>> observers;
   // True while a scene is being replaced: observers enabled then wait for the load's update.
   static bool isSceneLoading;
+  // Keys already logged as having no text in the current language: one line per key and run.
+  static std::set<std::string> missingTextKeys;
 
   // The handler of the loaded scenes (looked up on first use).
   static LanguageHandler* instance();
@@ -29,6 +32,8 @@ class LanguageHandler : public engine::Component {
   static std::string GetCurrentLanguageText(const std::string& key);
   // The current language, or null when no translations could be read (labels then keep their texts).
   static const Localization::Language* CurrentLanguage();
+  // Logs, once per key, that the current language has no text for `key` (its labels keep theirs).
+  static void ReportMissingText(const std::string& key);
 
   // First run: the device's language if a column has it; otherwise the stored choice.
   void SetLanguageIndex();

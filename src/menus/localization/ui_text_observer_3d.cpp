@@ -3,7 +3,7 @@
 namespace menus {
 
 void UITextObserver3D::OnLanguageChanged(const std::string& value) {
-  if (textHolder) textHolder->text = value;
+  if (textHolder) textHolder->text = TextOrBuilt(0, key, value, textHolder->text);
 }
 
 }  // namespace menus

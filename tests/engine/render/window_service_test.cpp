@@ -96,9 +96,12 @@ TEST_F(WindowEvents, ResizingTheWindowResizesTheScreen) {
   EXPECT_EQ(Screen::height(), 300);
   EXPECT_EQ(Frame().width, 400);
 
-  // The game asking for another windowed size gets it too.
+  // Under a render resolution the screen keeps it while the window changes.
   Screen::SetResolution(360, 200, false);
-  ASSERT_TRUE(world->StepUntil([] { return Screen::width() == 360; }, 60)) << Screen::width();
+  SDL_SetWindowSize(window->sdlWindow(), 300, 300);
+  ASSERT_TRUE(world->StepUntil([&] { return window->drawableSize().width == 300; }, 60));
+  world->Step();
+  EXPECT_EQ(Screen::width(), 360);
   EXPECT_EQ(Screen::height(), 200);
 }
 

@@ -11,8 +11,8 @@ GlFrameTarget::GlFrameTarget(bool gles) : gles_(gles) {
   GLint samples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &samples);
   maxSamples_ = std::max(samples, 0);
-  // A multisample resolve must write the same colour format it reads (GLES), so the framebuffer
-  // copies whether the window has alpha.
+  // A multisample resolve must write the same colour format it reads (GLES), so the framebuffers
+  // copy whether the window has alpha.
   GLint alpha = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, gles_ ? GL_BACK : GL_BACK_LEFT,
@@ -21,60 +21,104 @@ GlFrameTarget::GlFrameTarget(bool gles) : gles_(gles) {
   glGetError();  // some drivers refuse the query on the default framebuffer; RGBA8 is then tried
 }
 
-GlFrameTarget::~GlFrameTarget() { Release(); }
-
-void GlFrameTarget::Release() {
-  if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-  if (color_) glDeleteRenderbuffers(1, &color_);
-  if (depth_) glDeleteRenderbuffers(1, &depth_);
-  framebuffer_ = color_ = depth_ = 0;
-  width_ = height_ = samples_ = 0;
+GlFrameTarget::~GlFrameTarget() {
+  multisampled_.Release();
+  picture_.Release();
 }
 
-bool GlFrameTarget::Build(int width, int height, int samples) {
+void GlFrameTarget::Buffers::Release() {
+  if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+  if (color) glDeleteRenderbuffers(1, &color);
+  if (depth) glDeleteRenderbuffers(1, &depth);
+  framebuffer = color = depth = 0;
+  width = height = samples = 0;
+}
+
+bool GlFrameTarget::Buffers::Build(Resolution size, int s, GLenum colorFormat) {
   Release();
-  glGenFramebuffers(1, &framebuffer_);
-  glGenRenderbuffers(1, &color_);
-  glGenRenderbuffers(1, &depth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, color_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, backBufferHasAlpha_ ? GL_RGBA8 : GL_RGB8, width, height);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    Log::Error("Anti-aliasing with " + std::to_string(samples) + " samples is not available; drawing without it");
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGenFramebuffers(1, &framebuffer);
+  glGenRenderbuffers(1, &color);
+  glGenRenderbuffers(1, &depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, color);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, colorFormat, size.width, size.height);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH_COMPONENT24, size.width, size.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
     Release();
     return false;
   }
-  width_ = width;
-  height_ = height;
-  samples_ = samples;
+  width = size.width;
+  height = size.height;
+  samples = s;
   return true;
 }
 
-void GlFrameTarget::Begin(int width, int height, int samples) {
+void GlFrameTarget::Begin(Resolution frame, Resolution window, int samples) {
+  frame_ = frame;
+  window_ = window;
   samples = std::min(samples, maxSamples_);
-  active_ = samples > 0 && !failed_;
-  if (active_ && (width != width_ || height != height_ || samples != samples_)) {
-    active_ = Build(width, height, samples);
-    failed_ = !active_;
+
+  scaled_ = (frame.width != window.width || frame.height != window.height) && !pictureFailed_;
+  if (scaled_ && !picture_.Fits(frame, 0) && !picture_.Build(frame, 0, colorFormat())) {
+    Log::Error("No offscreen picture of " + std::to_string(frame.width) + " x " + std::to_string(frame.height) +
+               " could be made; drawing straight into the window");
+    pictureFailed_ = true;
+    scaled_ = false;
   }
-  if (!active_ && framebuffer_) Release();
-  glBindFramebuffer(GL_FRAMEBUFFER, active_ ? framebuffer_ : 0);
+  if (!scaled_) picture_.Release();
+
+  // Without the offscreen picture the frame is drawn fitted into the back buffer itself, the
+  // scissor keeping the frame's clears off the bars.
+  const bool fitted = !scaled_ && (frame.width != window.width || frame.height != window.height);
+  const Resolution drawn = fitted ? window : frame;
+  viewport_ = fitted ? FitPicture(frame, window) : ScreenRect{0, 0, frame.width, frame.height};
+
+  multisampling_ = samples > 0 && !multisampleFailed_;
+  if (multisampling_ && !multisampled_.Fits(drawn, samples) && !multisampled_.Build(drawn, samples, colorFormat())) {
+    Log::Error("Anti-aliasing with " + std::to_string(samples) + " samples is not available; drawing without it");
+    multisampleFailed_ = true;
+    multisampling_ = false;
+  }
+  if (!multisampling_) multisampled_.Release();
+  glBindFramebuffer(GL_FRAMEBUFFER, multisampling_ ? multisampled_.framebuffer : picture());
+  glDisable(GL_SCISSOR_TEST);
+  if (fitted) {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+  }
 }
 
 void GlFrameTarget::Resolve() {
-  if (!active_) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (!multisampling_) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, picture());
+  glBlitFramebuffer(0, 0, multisampled_.width, multisampled_.height, 0, 0, multisampled_.width, multisampled_.height,
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
   if (glGetError() != GL_NO_ERROR) {
-    Log::Error("The anti-aliased frame could not be copied to the window; drawing without anti-aliasing");
-    failed_ = true;
+    Log::Error("The anti-aliased frame could not be resolved; drawing without anti-aliasing");
+    multisampleFailed_ = true;
   }
+  glBindFramebuffer(GL_FRAMEBUFFER, picture());
+}
+
+void GlFrameTarget::Show() {
+  glDisable(GL_SCISSOR_TEST);
+  if (!scaled_) return;
+  const ScreenRect to = FitPicture(frame_, window_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, window_.width, window_.height);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, picture_.framebuffer);
+  glBlitFramebuffer(0, 0, frame_.width, frame_.height, to.x, to.y, to.x + to.width, to.y + to.height,
+                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -1,10 +1,14 @@
 #pragma once
-// Where the 3D scene is drawn: straight into the window's back buffer, or, with anti-aliasing,
-// into a multisampled framebuffer that is resolved into the back buffer before the 2D pass.
-// Changing the sample count rebuilds the framebuffer, which is why it is the quality level's
-// expensive change.
+// Where a frame is drawn. At the window's own size: straight into the back buffer, or, with
+// anti-aliasing, into a multisampled framebuffer resolved into the back buffer before the 2D pass.
+// At a render resolution of another size: into an offscreen picture of that size (the scene
+// through the multisampled framebuffer when anti-aliased), which Show then scales into the
+// window between black bars. Changing the sample count rebuilds the multisampled framebuffer,
+// which is why it is the quality level's expensive change.
 
 #include <epoxy/gl.h>
+
+#include "engine/core/screen.h"
 
 namespace engine {
 
@@ -16,26 +20,49 @@ class GlFrameTarget {
   GlFrameTarget& operator=(const GlFrameTarget&) = delete;
 
   int maxSamples() const { return maxSamples_; }
-  // Binds the target for a frame of this size; `samples` 0 draws into the back buffer.
-  void Begin(int width, int height, int samples);
-  // Leaves the back buffer bound with the scene in it.
+  // Binds the target for a frame of `frame` pixels shown on a window of `window` pixels; `samples`
+  // 0 draws without anti-aliasing.
+  void Begin(Resolution frame, Resolution window, int samples);
+  // Where the frame goes in the bound framebuffer.
+  ScreenRect viewport() const { return viewport_; }
+  // After the 3D scene: leaves the target of the 2D pass bound, with the scene in it.
   void Resolve();
+  // After the 2D pass: leaves the back buffer bound with the frame in it as the window shows it.
+  void Show();
+  // The framebuffer holding the finished frame at its own size (0: the back buffer).
+  GLuint picture() const { return scaled_ ? picture_.framebuffer : 0; }
 
  private:
-  void Release();
-  bool Build(int width, int height, int samples);
+  // A framebuffer with a colour and a depth renderbuffer.
+  struct Buffers {
+    GLuint framebuffer = 0;
+    GLuint color = 0;
+    GLuint depth = 0;
+    int width = 0;
+    int height = 0;
+    int samples = 0;
+
+    bool Fits(Resolution size, int s) const {
+      return framebuffer && width == size.width && height == size.height && samples == s;
+    }
+    bool Build(Resolution size, int s, GLenum colorFormat);
+    void Release();
+  };
+
+  GLenum colorFormat() const { return backBufferHasAlpha_ ? GL_RGBA8 : GL_RGB8; }
 
   bool gles_;
   int maxSamples_ = 0;
   bool backBufferHasAlpha_ = true;
-  bool failed_ = false;  // the device refused: stay on the back buffer
-  GLuint framebuffer_ = 0;
-  GLuint color_ = 0;
-  GLuint depth_ = 0;
-  int width_ = 0;
-  int height_ = 0;
-  int samples_ = 0;
-  bool active_ = false;
+  bool multisampleFailed_ = false;  // the device refused: draw without anti-aliasing
+  bool pictureFailed_ = false;      // the device refused: draw fitted into the back buffer
+  Buffers multisampled_;
+  Buffers picture_;
+  Resolution frame_;
+  Resolution window_;
+  ScreenRect viewport_;
+  bool multisampling_ = false;
+  bool scaled_ = false;
 };
 
 }  // namespace engine

@@ -105,8 +105,9 @@ int GlRenderBackend::Draw(const RenderFrame& frame) {
   meshes_->Sweep();
   textures_->Sweep();
 
-  target_->Begin(frame.width, frame.height, frame.antiAliasing);
-  glViewport(0, 0, frame.width, frame.height);
+  target_->Begin({frame.width, frame.height}, surface_->drawableSize(), frame.antiAliasing);
+  const ScreenRect viewport = target_->viewport();
+  glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
   glDepthMask(GL_TRUE);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -119,8 +120,9 @@ int GlRenderBackend::Draw(const RenderFrame& frame) {
   int calls = 0;
   for (const CameraPass& pass : frame.cameras) calls += DrawPass(frame, pass);
   target_->Resolve();
-  glViewport(0, 0, frame.width, frame.height);
+  glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
   if (frame.overlay) calls += overlay_->Draw(*frame.overlay, frame.width, frame.height, *textures_);
+  target_->Show();
   return calls;
 }
 
@@ -270,12 +272,26 @@ bool GlRenderBackend::ReadPixels(FrameImage& image) {
     Log::Error("No frame can be read back: none has been drawn yet");
     return false;
   }
-  image.width = width_;
-  image.height = height_;
-  image.rgba.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return Read(target_->picture(), target_->viewport(), image);
+}
+
+bool GlRenderBackend::ReadWindowPixels(FrameImage& image) {
+  if (width_ <= 0 || height_ <= 0) {
+    Log::Error("No frame can be read back: none has been drawn yet");
+    return false;
+  }
+  const Resolution window = surface_->drawableSize();
+  return Read(0, {0, 0, window.width, window.height}, image);
+}
+
+bool GlRenderBackend::Read(GLuint framebuffer, const ScreenRect& rect, FrameImage& image) {
+  image.width = rect.width;
+  image.height = rect.height;
+  image.rgba.assign(static_cast<size_t>(rect.width) * static_cast<size_t>(rect.height) * 4, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  glReadPixels(rect.x, rect.y, rect.width, rect.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (glGetError() != GL_NO_ERROR) {
     Log::Error("The drawn frame could not be read back from the GPU");
     return false;

@@ -3,7 +3,8 @@
 //
 // Per camera: the opaque batches (one glDrawElementsInstanced each), the sky where they left the
 // view empty, the contact shadow blobs (one instanced call), then the transparent parts far to
-// near. Then the 2D list.
+// near. Then the 2D list. A frame of another size than the window is drawn offscreen and shown
+// scaled to fit (gl_frame_target.h).
 // The engine's +z forward is mirrored into GL's -z by the view matrix, which turns triangle
 // winding around on screen: front faces are the clockwise ones here.
 
@@ -32,6 +33,7 @@ class GlRenderBackend : public RenderBackend {
   int maxAntiAliasing() const override { return target_->maxSamples(); }
   int Draw(const RenderFrame& frame) override;
   bool ReadPixels(FrameImage& image) override;
+  bool ReadWindowPixels(FrameImage& image) override;
   void Present() override { surface_->SwapBuffers(); }
 
  private:
@@ -50,6 +52,7 @@ class GlRenderBackend : public RenderBackend {
   void SetPassUniforms(const CameraPass& pass);
   int DrawBatches(const std::vector<DrawBatch>& batches);
   int DrawShadows(const RenderFrame& frame, const CameraPass& pass);
+  bool Read(GLuint framebuffer, const ScreenRect& rect, FrameImage& image);
 
   // The surface outlives every GL object below (members are destroyed in reverse order).
   std::shared_ptr<GlSurface> surface_;
