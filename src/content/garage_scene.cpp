@@ -14,6 +14,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_service.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "menus/bike_rotate.h"
@@ -191,6 +192,8 @@ GameObject* Panel(const std::string& name, Transform* canvas, const std::string&
 }
 
 void BuildGarage(engine::SceneStages&) {
+  // Indoor light of its own: no fog or night left over from the ride before.
+  engine::RenderService::Get().settings = engine::RenderSettings{};
   // The garage's common logic comes first, so a first run's stored defaults are there for the screens.
   GameObject* root = GameObject::Create("MainMenu");
   auto* mainMenu = root->AddComponent<menus::MainMenu>();

@@ -16,6 +16,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_service.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "menus/load_script.h"
@@ -150,6 +151,8 @@ GameObject* BuildLoadingScreen(Transform* canvas, menus::LoadScript* loader) {
 }
 
 void BuildMenu(engine::SceneStages&) {
+  // Indoor light of its own: no fog or night left over from the ride before.
+  engine::RenderService::Get().settings = engine::RenderSettings{};
   BuildShowroom();
 
   GameObject* canvas = GameObject::Create("Canvas");

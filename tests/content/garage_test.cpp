@@ -10,6 +10,7 @@
 #include "content/scene_registry.h"
 #include "engine/core/scene_manager.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/render_service.h"
 #include "engine/store/player_prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -53,6 +54,16 @@ class GarageScene : public ::testing::Test {
 
   testing_support::TestWorld world;
 };
+
+// Back from a night ride, the showroom has its own light: none of the ride's fog or darkness.
+TEST_F(GarageScene, ShowroomDoesNotKeepTheLastRidesFog) {
+  RenderSettings& settings = RenderService::Get().settings;
+  settings.fog = true;
+  settings.ambientLight = Color(0.05f, 0.05f, 0.1f, 1.0f);
+  Open(0);
+  EXPECT_FALSE(RenderService::Get().settings.fog);
+  EXPECT_EQ(RenderService::Get().settings.ambientLight, RenderSettings{}.ambientLight);
+}
 
 TEST_F(GarageScene, ShowroomBikeStandsStillOnTheTurningTableWithItsRideSwitchedOff) {
   Open(0);
