@@ -1,17 +1,16 @@
 #include "engine/physics/physics_world.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <unordered_map>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/ray_query.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/trigger_box_algorithm.h"
 #include "engine/physics/wheel_collider.h"
 
 namespace engine {
@@ -36,6 +35,29 @@ namespace {
 constexpr int kGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kMask = btBroadphaseProxy::AllFilter;
 
+// A moving object leaves its slightly padded broad-phase box nearly every step, and each refit
+// searches the trees for new pairs. Boxes padded by half their size in the direction of motion
+// (Bullet's prediction) are refitted every few steps instead; the extra pairs this keeps are
+// dropped by PairNearCallback before any shape test.
+constexpr btScalar kBroadphasePrediction = 1;
+
+// Bullet's object boxes already reach the contact-breaking distance (0.02) beyond the shapes, so
+// two boxes apart mean shapes farther apart than a contact or overlap lasts: the pair's points
+// end, as the shape test would end them, without running it.
+void PairNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const btBroadphaseProxy* a = pair.m_pProxy0;
+  const btBroadphaseProxy* b = pair.m_pProxy1;
+  if (TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax)) {
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    return;
+  }
+  if (!pair.m_algorithm) return;
+  static btManifoldArray manifolds;
+  manifolds.resize(0);
+  pair.m_algorithm->getAllContactManifolds(manifolds);
+  for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+}
+
 }  // namespace
 
 template <class T>
@@ -54,9 +76,14 @@ PhysicsWorld::PhysicsWorld()
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get())),
-      filter_(std::make_unique<PairFilter>(this)) {
+      filter_(std::make_unique<PairFilter>(this)),
+      boxPairs_(std::make_unique<TriggerBoxAlgorithm::CreateFunc>()) {
   // Gravity and drag are applied by Rigidbody::Integrate so that the drag law holds exactly.
   world_->setGravity(btVector3(0, 0, 0));
+  static_cast<btDbvtBroadphase*>(broadphase_.get())->m_prediction = kBroadphasePrediction;
+  dispatcher_->setNearCallback(PairNearCallback);
+  world_->setForceUpdateAllAabbs(false);
+  dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, boxPairs_.get());
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   std::fill(std::begin(layerCollides_), std::end(layerCollides_), 0xFFFFFFFFu);
 }
@@ -220,7 +247,8 @@ void PhysicsWorld::Bind(Collider* c) {
   c->object_->setCollisionShape(c->shape_.get());
   c->object_->setUserPointer(c);
   c->object_->setUserIndex(bullet::kColliderObject);
-  c->object_->setActivationState(DISABLE_DEACTIVATION);
+  // A static collider sleeps, so Bullet leaves its box alone until SyncBeforeStep moves it.
+  c->object_->setActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   if (c->isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   c->object_->setCollisionFlags(flags);
@@ -231,6 +259,7 @@ void PhysicsWorld::Bind(Collider* c) {
     c->object_->setWorldTransform(MakeTransform(pos, rot));
   }
   world_->addCollisionObject(c->object_.get(), kGroup, kMask);
+  world_->updateSingleAabb(c->object_.get());
 }
 
 void PhysicsWorld::Unbind(Collider* c) {
@@ -333,6 +362,7 @@ void PhysicsWorld::SyncBeforeStep(float h) {
     }
     if (pos != c->syncedPosition_ || rot != c->syncedRotation_) {
       c->object_->setWorldTransform(MakeTransform(pos, rot));
+      world_->updateSingleAabb(c->object_.get());
       c->syncedPosition_ = pos;
       c->syncedRotation_ = rot;
     }
@@ -371,44 +401,6 @@ void PhysicsWorld::PhysicsStep(float dt) {
 
 namespace {
 
-// Gathers the hits that `accept` lets through: the nearest one, or all of them.
-class RayCollector : public btCollisionWorld::RayResultCallback {
- public:
-  using Accept = std::function<Collider*(const btCollisionObject*, int child)>;
-  RayCollector(Accept accept, bool collectAll) : accept_(std::move(accept)), all_(collectAll) {
-    // Bullet's default cast is off by millimetres on long rays; the GJK cast lands on the surface.
-    m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  }
-
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    // A compound body names the child it hit by index; other objects are one collider.
-    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    Collider* c = accept_(r.m_collisionObject, child);
-    if (!c) return m_closestHitFraction;
-    const btVector3 normal = normalInWorldSpace
-                                 ? r.m_hitNormalLocal
-                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    m_collisionObject = r.m_collisionObject;
-    if (!all_) {
-      hits.clear();
-      m_closestHitFraction = r.m_hitFraction;
-    }
-    hits.push_back({c, r.m_hitFraction, FromBt(normal.normalized())});
-    return m_closestHitFraction;
-  }
-
-  struct Found {
-    Collider* collider;
-    float fraction;
-    Vector3 normal;
-  };
-  std::vector<Found> hits;
-
- private:
-  Accept accept_;
-  bool all_;
-};
-
 // Bullet's ray test works in single precision; far ends beyond this are brought in.
 constexpr float kLongestRay = 1.0e6f;
 
@@ -426,7 +418,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
   const bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
                            (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
 
-  RayCollector collector(
+  RayQuery query(
+      from, to,
       [&](const btCollisionObject* o, int child) -> Collider* {
         Collider* c = ResolveCollider(o, child);
         if (!c || (c->boundAsTrigger_ && !hitTriggers) || (ignoreBody && c->body_ == ignoreBody)) return nullptr;
@@ -435,12 +428,11 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
         return c;
       },
       all != nullptr);
-  world_->rayTest(from, to, collector);
-  if (collector.hits.empty()) return false;
+  broadphase_->rayTest(from, to, query);
+  const std::vector<RayQuery::Found> hits = query.TakeHits();
+  if (hits.empty()) return false;
 
-  std::sort(collector.hits.begin(), collector.hits.end(),
-            [](const RayCollector::Found& a, const RayCollector::Found& b) { return a.fraction < b.fraction; });
-  auto make = [&](const RayCollector::Found& f) {
+  auto make = [&](const RayQuery::Found& f) {
     RaycastHit hit;
     hit.point = origin + dir * (reach * f.fraction);
     hit.normal = f.normal;
@@ -449,10 +441,10 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     hit.rigidbody = f.collider->body_;
     return hit;
   };
-  if (nearest) *nearest = make(collector.hits.front());
+  if (nearest) *nearest = make(hits.front());
   if (all) {
     all->clear();
-    for (const auto& f : collector.hits) all->push_back(make(f));
+    for (const auto& f : hits) all->push_back(make(f));
   }
   return true;
 }

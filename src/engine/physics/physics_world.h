@@ -22,7 +22,8 @@
 // at least one belongs to a dynamic body. A trigger reports overlaps with any collider, trigger or
 // not, when at least one of the two has a body (kinematic ones included). Contacts and overlaps
 // begin when the shapes touch (for some shape pairs Bullet reports them from 0.02 units apart) and
-// end when the shapes are more than 0.02 units apart.
+// end when the shapes are more than 0.02 units apart; a body's solid collider (a child of the
+// body's compound shape) ends its contacts and overlaps as soon as the shapes' boxes part.
 
 #include <memory>
 #include <vector>
@@ -39,6 +40,7 @@ class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 struct btOverlapFilterCallback;
+struct btCollisionAlgorithmCreateFunc;
 
 namespace engine {
 
@@ -112,6 +114,7 @@ class PhysicsWorld : public EngineService {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> boxPairs_;
 
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> colliders_;

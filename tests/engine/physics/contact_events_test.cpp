@@ -248,4 +248,53 @@ TEST_F(ContactTest, CallbackThatDeactivatesTheOtherSideStopsItsLaterEvents) {
   EXPECT_FALSE(bike->activeSelf());
 }
 
+
+// An overlap begins when the boxes touch. Between a trigger object and another collider it lasts
+// until they are more than 0.02 apart; a body's solid box (a child of the body's compound shape)
+// leaves as soon as the boxes part. Gates turned or not, static or moving.
+struct OverlapCase {
+  const char* name;
+  Kind gate, mover;
+  float yaw;     // of the gate, degrees
+  float touchX;  // the mover's x where the two boxes touch
+  bool lasts;    // to the breaking distance
+};
+
+class OverlapTest : public ::testing::TestWithParam<OverlapCase> {
+ protected:
+  testing_support::TestWorld world;
+};
+
+TEST_P(OverlapTest, BeginsOnTouchingAndEndsPastTheBreakingDistance) {
+  const OverlapCase& c = GetParam();
+  GameObject* gate = MakeBox("Gate", c.gate, {0, 0, 0}, {2, 2, 2});
+  gate->transform()->SetRotation(AngleAxis(c.yaw, Vec3::up));
+  GameObject* mover = MakeBox("Mover", c.mover, {c.touchX + 0.01f, 0, 0});
+  auto* body = mover->GetComponent<Rigidbody>();
+  const Lines exit{"TriggerExit:Gate"};
+  const struct {
+    float gap;  // between the boxes, negative when they overlap
+    Lines heard;
+  } steps[] = {{0.01f, {}},
+               {-0.01f, {"TriggerEnter:Gate"}},
+               {0.01f, c.lasts ? Lines{} : exit},
+               {0.015f, {}},
+               {0.03f, c.lasts ? exit : Lines{}},
+               {0.01f, {}}};
+  for (const auto& s : steps) {
+    body->SetPosition({c.touchX + s.gap, 0, 0});
+    Events(mover).lines.clear();
+    world.Step();
+    EXPECT_EQ(Events(mover).lines, s.heard) << "at a gap of " << s.gap;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gaps, OverlapTest,
+    ::testing::Values(OverlapCase{"BodyInStaticTrigger", Kind::StaticTrigger, Kind::Kinematic, 0, 1.5f, false},
+                      OverlapCase{"BodyInTurnedTrigger", Kind::StaticTrigger, Kind::Kinematic, 45, 1.91421f, false},
+                      OverlapCase{"MovingTrigger", Kind::Static, Kind::KinematicTrigger, 0, 1.5f, true},
+                      OverlapCase{"TwoTriggersTurned", Kind::StaticTrigger, Kind::KinematicTrigger, 30, 1.86603f, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

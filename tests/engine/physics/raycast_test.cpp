@@ -198,6 +198,40 @@ INSTANTIATE_TEST_SUITE_P(Shapes, RaycastShapeTest,
                                                      {3, 1, 1}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct GroundCase {
+  const char* name;
+  float yaw;  // of the ground, degrees
+  Vector3 origin;
+  Vector3 direction;
+  float distance;
+};
+
+class RaycastGroundTest : public RaycastTest, public ::testing::WithParamInterface<GroundCase> {};
+
+// A wheel's short ray onto the long, thin ground box that travels under the traffic: it lands on
+// the top face wherever along the box the wheel is.
+TEST_P(RaycastGroundTest, ShortRaysLandOnTheTopOfALongGroundBox) {
+  const GroundCase& c = GetParam();
+  GameObject* ground = MakeBox("Ground", Kind::Static, {0, -0.6f, 0}, {24, 1, 2700});
+  ground->transform()->SetRotation(AngleAxis(c.yaw, Vec3::up));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(c.origin, c.direction, 0.7f, hit));
+  EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+  EXPECT_NEAR(glm::length(hit.normal - Vec3::up), 0.0f, 1e-4f);
+  EXPECT_EQ(hit.gameObject(), ground);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wheels, RaycastGroundTest,
+    ::testing::Values(GroundCase{"Middle", 0, {0, 0.45f, 0}, -Vec3::up, 0.55f},
+                      GroundCase{"FarAhead", 0, {-3.1f, 0.5f, 1200}, -Vec3::up, 0.6f},
+                      GroundCase{"FarBehind", 0, {4.2f, 0.4f, -1300}, -Vec3::up, 0.5f},
+                      GroundCase{"Slanted", 0, {1, 0.3f, 800}, glm::normalize(Vector3(0, -1, 0.2f)),
+                                 0.4f * glm::length(Vector3(0, -1, 0.2f))},
+                      // 1000 units along the turned box, whose far end lies well off the z axis.
+                      GroundCase{"TurnedBox", 30, {500, 0.45f, 866.03f}, -Vec3::up, 0.55f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RaycastTest, LayersHaveNumbersAndNames) {
   EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), 2);
   EXPECT_EQ(LayerMask::NameToLayer("UI"), 5);
