@@ -21,6 +21,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/render_service.h"
 #include "engine/store/player_prefs.h"
 #include "ride/ride_stats.h"
 
@@ -52,6 +53,8 @@ void Ride(int driveType) {
     config.writeLogFile = false;
     engine::Engine engine(std::move(config));
     engine::Random::InitState(7);
+    // As the game's own headless run: nothing drawn, no frame built.
+    engine::RenderService::Get().SetBuildsFramesWithoutDrawing(false);
     engine::PlayerPrefs::SetInt("SelectedDriveType", driveType);
     content::RegisterScenes();
     app::RideEveryRideOnAutopilot();

@@ -70,6 +70,9 @@ int Run(const Options& options) {
     if (!engine::WindowService::Install(engine, window)) return 1;
     // Sound on the player's device; without one the null backend keeps the game going silently.
     engine::AudioSystem::InstallDevice();
+  } else {
+    // Nothing is drawn, so no frame is built either.
+    engine::RenderService::Get().SetBuildsFramesWithoutDrawing(false);
   }
 
   engine::Random::InitState(options.seed ? *options.seed : static_cast<unsigned>(std::time(nullptr)));

@@ -16,6 +16,7 @@
 #include "engine/audio/synth.h"
 #include "engine/core/scene_manager.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/render_service.h"
@@ -44,6 +45,8 @@ using engine::Vector2;
 using engine::Vector3;
 namespace ui = engine::ui;
 using namespace kit;
+
+constexpr int kGroundLayer = 8;
 
 // The settings a ride reads, as the garage's first run seeds them, for a ride started on its own.
 void SeedRideSettings() {
@@ -86,6 +89,10 @@ void BuildTrafficSpawner(const LevelTheme& theme) {
   // farthest placed vehicle of the opening road. Its top lies just under the road surface, clear
   // of the bike's underside.
   GameObject* ground = GameObject::Create("Ground", root->transform());
+  // The traffic's trigger volumes lie over the ground all their lives and nothing listens to those
+  // overlaps: its own layer keeps them out of every physics step. Wheels and rays still find it.
+  ground->layer = kGroundLayer;
+  engine::Physics::IgnoreLayerCollision(engine::Physics::kIgnoreRaycastLayer, kGroundLayer);
   auto* box = ground->AddComponent<engine::BoxCollider>();
   const float behind = kSpawnAhead + kSpawnedTrafficReach + 50.0f;
   const float ahead = kPlacedTrafficReach + 100.0f - kSpawnAhead;

@@ -24,6 +24,8 @@ class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
   virtual std::string_view name() const = 0;
+  // False for a backend that puts nothing on a screen.
+  virtual bool draws() const { return true; }
   // The most anti-aliasing samples the device offers (0: none).
   virtual int maxAntiAliasing() const = 0;
   // Draws the frame and puts it into the back buffer; returns the draw calls issued.
@@ -41,6 +43,7 @@ class RenderBackend {
 class NullRenderBackend : public RenderBackend {
  public:
   std::string_view name() const override { return "none"; }
+  bool draws() const override { return false; }
   int maxAntiAliasing() const override { return 0; }
   int Draw(const RenderFrame&) override { return 0; }
   bool ReadPixels(FrameImage&) override {

@@ -76,6 +76,7 @@ void RenderService::SetQualityLevel(int level, bool applyExpensiveChanges) {
 }
 
 void RenderService::Render() {
+  if (!buildsFramesWithoutDrawing_ && !backend_->draws()) return;
   std::vector<Camera*> ordered = cameras_;
   std::stable_sort(ordered.begin(), ordered.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });

@@ -66,6 +66,10 @@ class RenderService : public EngineService {
   // Enabled cameras on active objects, in the order they were enabled.
   const std::vector<Camera*>& cameras() const { return cameras_; }
 
+  // A game running headless draws nothing, so it can skip building frames altogether; tests that
+  // read the built frame without a window leave this on.
+  void SetBuildsFramesWithoutDrawing(bool build) { buildsFramesWithoutDrawing_ = build; }
+
   void Render() override;
 
  private:
@@ -101,6 +105,7 @@ class RenderService : public EngineService {
   bool captureNext_ = false;
   FrameImage capture_;
   bool captureWindowNext_ = false;
+  bool buildsFramesWithoutDrawing_ = true;
   FrameImage windowCapture_;
   int qualityLevel_;
   int antiAliasing_;
