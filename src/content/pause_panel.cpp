@@ -117,7 +117,7 @@ void BuildHelp(Transform* canvas) {
       "Steer with < and > and pass close to the cars for coins",
       "WHEELIE lifts the front wheel, HORN sounds the horn",
       "II pauses the ride: choose tilt, buttons or a wheel there",
-      "Keys: A D steer, W gas, S brake, Shift wheelie, Space horn, Esc pause",
+      "Keyboard (switch it on under II): A D steer, W gas, S brake, Esc pause",
   };
   for (size_t i = 0; i < lines.size(); ++i) {
     Translate(Label("HelpLine " + std::to_string(i), t, {0.5f, 1.0f}, {0.0f, -70.0f - 32.0f * static_cast<float>(i)},
