@@ -63,7 +63,6 @@ void Ride(int driveType) {
       const auto start = std::chrono::steady_clock::now();
       engine.Frame();
       frameUs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-      ride::RideStats::ReadBike();
       const int alive = VehiclesAlive();
       vehicles += alive;
       mostVehicles = std::max(mostVehicles, alive);

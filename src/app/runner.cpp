@@ -102,7 +102,6 @@ int Run(const Options& options) {
     const auto start = std::chrono::steady_clock::now();
     engine.Frame();
     frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    ride::RideStats::ReadBike();
     ++ran;
   }
   if (!options.screenshot.empty() && ran != frames) {

@@ -6,6 +6,7 @@
 #include "content/bike_builder.h"
 #include "content/bike_tuning.h"
 #include "content/settings_panel.h"
+#include "content/solid.h"
 #include "content/ui_controls.h"
 #include "content/ui_kit.h"
 #include "engine/audio/audio_listener.h"
@@ -69,26 +70,19 @@ const Vector2 kTop{0.5f, 1.0f};
 const Vector2 kBottom{0.5f, 0.0f};
 const Vector2 kCentre{0.5f, 0.5f};
 
-GameObject* Solid(const std::string& name, const engine::MeshBuilder& mesh, const Vector3& at, Transform* parent) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->transform()->SetLocalPosition(at);
-  go->AddComponent<engine::MeshRenderer>()->mesh = mesh.Build();
-  return go;
-}
-
 // The showroom floor, the turntable with the spot the bike on show stands on, lights and the camera
 // the player can drag around it. Returns the spot.
 Transform* BuildShowroom() {
   engine::MeshBuilder floor;
   floor.AddPlane({40.0f, 40.0f}, Place(engine::Vec3::zero), Color(0.16f, 0.17f, 0.2f, 1.0f));
-  Solid("Floor", floor, engine::Vec3::zero, nullptr);
+  Solid("Floor", nullptr, floor.Build());
 
   engine::MeshBuilder disc;
   disc.AddCylinder(2.2f, kTurntableTop, 48, Place({0.0f, kTurntableTop * 0.5f, 0.0f}), Color(0.3f, 0.31f, 0.35f, 1.0f));
   // An amber band round the edge, just below the grey top.
   disc.AddCylinder(2.25f, 0.06f, 48, Place({0.0f, kTurntableTop - 0.04f, 0.0f}), kAmber);
   // At the world's origin: the turntable keeps the camera's focus at its start offset from here.
-  GameObject* turntable = Solid("Turntable", disc, engine::Vec3::zero, nullptr);
+  GameObject* turntable = Solid("Turntable", nullptr, disc.Build());
   GameObject* spot = GameObject::Create("BikeSpot", turntable->transform());
   spot->transform()->SetLocalPosition({0.0f, kTurntableTop + kBikeRideHeight, 0.0f});
 

@@ -7,6 +7,7 @@
 #include "content/bike_tuning.h"
 #include "content/level_theme.h"
 #include "content/settings_panel.h"
+#include "content/solid.h"
 #include "content/ui_controls.h"
 #include "content/ui_kit.h"
 #include "engine/audio/audio_listener.h"
@@ -39,21 +40,14 @@ constexpr engine::Vector2 kCentre{0.5f, 0.5f};
 // Long enough to see the loading screen rather than a flicker.
 constexpr float kFirstRideDelay = 0.5f;
 
-GameObject* Solid(const std::string& name, engine::MeshBuilder& mesh, const Vector3& position) {
-  GameObject* go = GameObject::Create(name);
-  go->transform()->SetPosition(position);
-  go->AddComponent<engine::MeshRenderer>()->mesh = mesh.Build();
-  return go;
-}
-
 // The player's current bike on a plinth, and the camera circling it.
 void BuildShowroom() {
   engine::MeshBuilder ground;
   ground.AddPlane({200.0f, 200.0f}, engine::Place({0.0f, -0.05f, 0.0f}), Color(0.16f, 0.17f, 0.2f, 1.0f));
-  Solid("Ground", ground, {0.0f, 0.0f, 0.0f});
+  Solid("Ground", nullptr, ground.Build());
   engine::MeshBuilder plinth;
   plinth.AddCylinder(1.9f, 0.2f, 48, engine::Place({0.0f, 0.1f, 0.0f}), kAmber);
-  Solid("Plinth", plinth, {0.0f, 0.0f, 0.0f});
+  Solid("Plinth", nullptr, plinth.Build());
 
   GameObject* sun = GameObject::Create("Sun");
   sun->AddComponent<engine::Light>();

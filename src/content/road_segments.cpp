@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/solid.h"
 #include "content/traffic_vehicles.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/light.h"
@@ -38,14 +39,6 @@ class Scatter {
  private:
   std::uint32_t state_;
 };
-
-GameObject* Solid(const std::string& name, Transform* parent, std::shared_ptr<engine::Mesh> mesh,
-                  const Vector3& at = engine::Vec3::zero) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->transform()->SetLocalPosition(at);
-  go->AddComponent<engine::MeshRenderer>()->mesh = std::move(mesh);
-  return go;
-}
 
 // ---- Props, each added to the segment's scenery mesh at a point on the ground ----
 

@@ -4,14 +4,6 @@
 
 namespace menus {
 
-namespace {
-
-void Show(const engine::Ref<engine::GameObject>& panel, bool shown) {
-  if (panel) panel->SetActive(shown);
-}
-
-}  // namespace
-
 void MenuManager::Start() {
   // Ads take a while to load, so the title menu asks before the player reaches a ride.
   if (auto* hub = framework::PluginManager::Instance.get()) {
@@ -21,28 +13,28 @@ void MenuManager::Start() {
 }
 
 void MenuManager::Play() {
-  Show(LoadingScreen, true);
+  engine::SetShown(LoadingScreen, true);
   if (LoadingScript) LoadingScript->Startloading();
 }
 
 void MenuManager::OpenSettings() {
-  Show(Settings, true);
-  Show(MainMenu, false);
+  engine::SetShown(Settings, true);
+  engine::SetShown(MainMenu, false);
 }
 
 void MenuManager::CloseSettings() {
-  Show(MainMenu, true);
-  Show(Settings, false);
+  engine::SetShown(MainMenu, true);
+  engine::SetShown(Settings, false);
 }
 
 void MenuManager::OpenMenu2() {
-  Show(Menu2, true);
-  Show(MainMenu, false);
+  engine::SetShown(Menu2, true);
+  engine::SetShown(MainMenu, false);
 }
 
 void MenuManager::CloseMenu2() {
-  Show(MainMenu, true);
-  Show(Menu2, false);
+  engine::SetShown(MainMenu, true);
+  engine::SetShown(Menu2, false);
 }
 
 }  // namespace menus

@@ -11,10 +11,6 @@ bool InRange(size_t size, int index) { return index >= 0 && static_cast<size_t>(
 
 }  // namespace
 
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
 void SetShown(const std::vector<engine::Ref<engine::GameObject>>& objects, int index, bool shown) {
   if (InRange(objects.size(), index)) SetShown(objects[static_cast<size_t>(index)], shown);
 }
@@ -22,10 +18,6 @@ void SetShown(const std::vector<engine::Ref<engine::GameObject>>& objects, int i
 void Highlight(const std::vector<engine::Ref<engine::GameObject>>& icons, int index) {
   for (const auto& icon : icons) SetShown(icon, false);
   SetShown(icons, index, true);
-}
-
-void SetText(const engine::Ref<engine::ui::Text>& label, const std::string& text) {
-  if (label) label->text = text;
 }
 
 std::string CoinsAsText() { return std::to_string(keys::Coins.Get()); }

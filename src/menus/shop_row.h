@@ -14,15 +14,14 @@ namespace menus {
 
 class MainMenu;
 
-// Shows or hides an object the scene may have left out.
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown);
+using engine::SetShown;
+using engine::ui::SetText;
+
 // Entry `index`, if the list has one.
 void SetShown(const std::vector<engine::Ref<engine::GameObject>>& objects, int index, bool shown);
 // Hides every highlight, then shows highlight `index`.
 void Highlight(const std::vector<engine::Ref<engine::GameObject>>& icons, int index);
 
-// A label the scene may have left out.
-void SetText(const engine::Ref<engine::ui::Text>& label, const std::string& text);
 // The stored coin balance as decimal text.
 std::string CoinsAsText();
 

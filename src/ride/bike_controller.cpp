@@ -1,5 +1,6 @@
 #include "ride/bike_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "engine/text/text_mesh.h"
 #include "ride/game_manager.h"
 #include "ride/input_system.h"
+#include "ride/ride_stats.h"
 
 namespace ride {
 
@@ -65,7 +67,9 @@ void BikeController::Update() {
   const float dt = engine::Time::deltaTime();
   engine::Transform* self = transform();
 
-  distanceTravelled += glm::distance(self->position(), lastPosition);
+  const float step = glm::distance(self->position(), lastPosition);
+  distanceTravelled += step;
+  RideStats::Get().distance += step;
   lastPosition = self->position();
 
   if (isAccel) accelInput = engine::Input::acceleration().x;
@@ -98,6 +102,7 @@ void BikeController::FixedUpdate() {
   const Vector3 pos = transform()->position();
   currentSpeed = std::fabs(pos.z - previous.z) / engine::Time::fixedDeltaTime();
   previous = pos;
+  RideStats::Get().topSpeed = std::max(RideStats::Get().topSpeed, currentSpeed);
 }
 
 void BikeController::ChangeGearAnimation() {

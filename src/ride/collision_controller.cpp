@@ -19,12 +19,9 @@ namespace ride {
 
 using engine::GameObject;
 using engine::Rigidbody;
+using engine::SetShown;
 
 namespace {
-
-void SetShown(const engine::Ref<GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
 
 void SetKinematic(GameObject* object, bool kinematic) {
   if (auto* body = object->GetComponent<Rigidbody>()) body->SetIsKinematic(kinematic);

@@ -14,17 +14,11 @@ namespace ride {
 
 using engine::GameObject;
 using engine::PlayerPrefs;
+using engine::SetShown;
+using engine::ui::SetText;
 using framework::PluginManager;
 
 namespace {
-
-void SetShown(const engine::Ref<GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-void SetText(const engine::Ref<engine::ui::Text>& label, std::string text) {
-  if (label) label->text = std::move(text);
-}
 
 std::string Seconds(int seconds) { return std::to_string(seconds) + " s"; }
 

@@ -19,10 +19,6 @@ namespace {
 // Tilts inside ±0.2 g, bounds included, do not steer.
 constexpr float kTiltDeadZone = 0.2f;
 
-void Show(const engine::Ref<engine::GameObject>& group, bool shown) {
-  if (group) group->SetActive(shown);
-}
-
 }  // namespace
 
 bool SceneSteersByTilt() {
@@ -66,14 +62,14 @@ void InputSystem::UpdateSettings() {
 
   if (useKeyboard) {
     // The four mode groups keep their state under the hidden parent.
-    Show(controlsParent, false);
+    engine::SetShown(controlsParent, false);
     return;
   }
-  Show(controlsParent, true);
-  Show(steerButtons, steerMode == SteerMode::Buttons);
-  Show(steeringWheel, steerMode == SteerMode::SteeringWheel);
-  Show(throttleRight, steerMode != SteerMode::Accelerometer);
-  Show(throttleSide, steerMode == SteerMode::Accelerometer);
+  engine::SetShown(controlsParent, true);
+  engine::SetShown(steerButtons, steerMode == SteerMode::Buttons);
+  engine::SetShown(steeringWheel, steerMode == SteerMode::SteeringWheel);
+  engine::SetShown(throttleRight, steerMode != SteerMode::Accelerometer);
+  engine::SetShown(throttleSide, steerMode == SteerMode::Accelerometer);
 }
 
 void InputSystem::Update() {

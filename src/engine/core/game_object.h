@@ -97,6 +97,11 @@ GameObject* Instantiate(const Prefab& prefab);
 GameObject* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
 
+// Shows or hides an object that a scene may have left out (an absent one is skipped).
+inline void SetShown(const Ref<GameObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
 }  // namespace engine
 
 #include "engine/core/game_object_impl.h"

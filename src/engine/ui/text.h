@@ -2,7 +2,9 @@
 // A text label. The renderer lays it out in its rectangle.
 
 #include <string>
+#include <utility>
 
+#include "engine/core/object.h"
 #include "engine/ui/graphic.h"
 
 namespace engine::ui {
@@ -34,5 +36,10 @@ class Text : public Graphic {
   float outlineWidth = 0.0f;
   Color outlineColor = Colors::black;
 };
+
+// Writes a label that a scene may have left out (an absent one is skipped).
+inline void SetText(const Ref<Text>& label, std::string text) {
+  if (label) label->text = std::move(text);
+}
 
 }  // namespace engine::ui
