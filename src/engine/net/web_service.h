@@ -39,6 +39,9 @@ class WebService {
   // Main thread: finished transfers become visible to their requests.
   void Poll();
 
+  // The URL without query, fragment or credentials: keys never reach the log.
+  static std::string LoggableUrl(const std::string& url);
+
  private:
   friend class WebRequest;
 
@@ -63,8 +66,6 @@ class WebService {
   std::shared_ptr<WebRequest> Submit(const std::string& url, const std::filesystem::path& file,
                                      const RequestOptions& options);
   static void ReportMissingService();
-  // The URL without query, fragment or credentials: keys never reach the log.
-  static std::string LoggableUrl(const std::string& url);
 
   void WorkerLoop();
   void StartJob(Job job, std::vector<Result>& finished);
