@@ -7,6 +7,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/framework_report.h"
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/store/pref_store.h"
@@ -66,6 +68,7 @@ std::string BuildReport(engine::Engine& engine, long long frames, const FrameSta
   report["distance"] = round1(ride.distance);
   report["top_speed"] = round1(ride.topSpeed);
   report["vehicles_spawned"] = ride.vehiclesSpawned;
+  if (auto framework = FrameworkReport(); !framework.is_null()) report["framework"] = std::move(framework);
   return report.dump(2) + "\n";
 }
 
