@@ -14,6 +14,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/net/scripted_web_backend.h"
 #include "support/loopback_server.h"
 #include "support/test_world.h"
 
@@ -64,7 +65,9 @@ TEST(InternetHandlerProbe, AnswersByTimeOutErrorOrSuccessInGameTime) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     HeldPage page;
-    TestWorld world({.realWeb = true});
+    testing_support::TestWorldOptions options;
+    options.realWeb = true;
+    TestWorld world(options);
     auto* probe = engine::GameObject::Create("PluginManager")->AddComponent<InternetHandler>();
     probe->timeOut = 10.0f;
     probe->probeURL = page.server.url("/generate_204");
