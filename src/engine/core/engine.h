@@ -51,8 +51,8 @@ class Engine {
   // then services.
   void NotifyPause(bool paused);
 
-  // Services may be added while others run their hooks, or even while the engine frees them, first
-  // added first (a service made on first use).
+  // Services may be added while others run their hooks, even while the engine frees them (a
+  // service made on first use). They are freed in the order they were added.
   void AddService(std::unique_ptr<EngineService> service);
   template <class T>
   T* GetService() const {

@@ -42,7 +42,7 @@ class WebService : public EngineService {
 
   // The service WebRequest::Get and Download use: the one set here (a service of its own outside
   // any engine), else the running engine's. With neither, requests fail at once with
-  // "no web service", logged once until a service is set again.
+  // "no web service", logged once until a service is set again. Main thread, like the engine.
   static void SetCurrent(WebService* service);
   static WebService* Current();
 
