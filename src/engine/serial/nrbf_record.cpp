@@ -345,7 +345,7 @@ bool ReadClass(Reader& in, std::int32_t rootId, const std::vector<Library>& libr
   return true;
 }
 
-bool ReadFile(Reader& in, const NrbfShape& expected, NrbfReadResult& result) {
+bool ReadStream(Reader& in, const NrbfShape& expected, NrbfReadResult& result) {
   std::uint8_t type = 0;
   if (!in.Byte(type, "the header")) return false;
   if (type != kSerializationHeader) return in.Fail("the file does not start with a serialization header");
@@ -442,7 +442,7 @@ NrbfReadResult ReadNrbf(std::string_view bytes, const NrbfShape& expected) {
     return result;
   }
   Reader in(bytes);
-  if (!ReadFile(in, expected, result)) {
+  if (!ReadStream(in, expected, result)) {
     result = NrbfReadResult{};
     result.error = in.error();
   }

@@ -1,7 +1,7 @@
 #pragma once
-// One object of one class with plain members, in the published .NET remoting binary format
-// (MS-NRBF): the format of the game data file, which other writers of that format must be able to
-// read and whose files we must read back.
+// One object of one class with plain members, in the published remoting binary format (MS-NRBF):
+// the format of the game data file, which other writers of that format must be able to read and
+// whose files we must read back.
 //
 // The writer produces exactly what the format's reference serialiser writes for such an object:
 // the serialization header (root id 1, header id -1, version 1.0), one BinaryLibrary record
@@ -50,6 +50,7 @@ inline constexpr std::size_t kNrbfMaxStringBytes = 16 * 1024;
 inline constexpr std::size_t kNrbfMaxMembers = 256;
 inline constexpr std::size_t kNrbfMaxLibraries = 16;
 
+// The reader's caps also bound what reads back: keep names and strings within them.
 std::string WriteNrbf(const NrbfClass& object, std::string_view libraryName = kNrbfDefaultLibrary);
 
 struct NrbfMemberShape {
