@@ -70,6 +70,7 @@ void AddHandlers(GameObject* hubObject) {
   data->CommomDataFileName = deployment.CommomDataFileName;
   data->BaseDataFileName = deployment.BaseDataFileName;
   data->PackedDocumentsHost = deployment.PackedDocumentsHost;
+  data->requestTimeOut = deployment.RequestTimeOut;
   auto* probe = hubObject->AddComponent<InternetHandler>();
   probe->timeOut = deployment.ProbeTimeOut;
   probe->probeURL = deployment.ProbeURL;
