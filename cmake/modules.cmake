@@ -1,6 +1,11 @@
 # One static library per source folder, gathered by glob so that adding a file needs no edit here.
+# Files already built into a library of their own are named after EXCLUDE.
 function(ht_library name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "EXCLUDE")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  if(arg_EXCLUDE)
+    list(REMOVE_ITEM sources ${arg_EXCLUDE})
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
   endif()

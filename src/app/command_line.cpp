@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "framework/deployment.h"
+
 namespace app {
 namespace {
 
@@ -108,6 +110,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       else if (r.error.empty()) o.seed = static_cast<unsigned>(n);
     } else if (a == "--scene") {
       if (value(v)) o.scene = v;
+    } else if (a == "--ops-url") {
+      if (value(v)) {
+        while (v.size() > 1 && v.back() == '/') v.pop_back();
+        if (!framework::IsServerBase(v))
+          r.error = "--ops-url needs a server address such as http://127.0.0.1:47780, got '" + v + "'";
+        else
+          o.opsUrl = v;
+      }
+    } else if (a == "--offline") {
+      o.offline = true;
     } else if (a == "--log-level") {
       if (value(v)) {
         if (v != "debug" && v != "info" && v != "error" && v != "none")
@@ -134,14 +146,18 @@ std::string UsageText() {
          "\n"
          "Opens the game in a window; without a display it runs headless.\n"
          "\n"
-         "  --headless              run without a window, sound device or network (the same game)\n"
+         "  --headless              run without a window or sound device (the same game)\n"
          "  --frames N              stop after N frames (headless runs default to 600, headless demo\n"
          "                          rides to 10800, three minutes; a window runs until the player quits)\n"
          "  --fixed-dt S            seconds each headless frame advances the clocks (default 1/60)\n"
          "  --data-dir DIR          where saves, preferences and the log live\n"
          "                          (default $XDG_DATA_HOME/highway-throttle)\n"
          "  --seed N                seed of the random numbers, for repeatable runs\n"
-         "  --scene NAME            start in this scene instead of the first one\n"
+         "  --scene NAME            after the framework's start-up, go to this scene instead of the\n"
+         "                          title menu (and skip the first-launch ride)\n"
+         "  --ops-url URL           talk to this operations server for every framework endpoint\n"
+         "                          (headless runs without it start offline)\n"
+         "  --offline               start as without a connection: no request is made\n"
          "  --demo                  ride on autopilot (starts in Level1 unless --scene is given)\n"
          "  --demo-without-window   ride on autopilot headless if no window can be opened\n"
          "  --log-level LEVEL       debug, info, error or none (what reaches the terminal)\n"

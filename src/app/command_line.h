@@ -20,6 +20,8 @@ struct Options {
   std::string dataDir;
   std::optional<unsigned> seed;
   std::string scene;
+  std::string opsUrl;   // every framework endpoint on this server ("http://host:port")
+  bool offline = false; // the start-up finds no connection, without a request
   std::string logLevel = "info";
   std::vector<PrefSetting> prefs;
   std::string reportFile;

@@ -7,9 +7,11 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/framework_report.h"
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/store/pref_store.h"
+#include "engine/store/pref_service.h"
 #include "ride/ride_stats.h"
 
 namespace app {
@@ -43,7 +45,7 @@ std::string BuildReport(engine::Engine& engine, long long frames, const FrameSta
   report["frames"] = frames;
   report["scenes"] = engine.scenesVisited();
   nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
-  for (const auto& entry : engine.prefs().Entries()) {
+  for (const auto& entry : engine::PrefService::Of(engine).store().Entries()) {
     std::visit(
         [&](const auto& v) {
           using V = std::decay_t<decltype(v)>;
@@ -66,6 +68,7 @@ std::string BuildReport(engine::Engine& engine, long long frames, const FrameSta
   report["distance"] = round1(ride.distance);
   report["top_speed"] = round1(ride.topSpeed);
   report["vehicles_spawned"] = ride.vehiclesSpawned;
+  if (auto framework = FrameworkReport(); !framework.is_null()) report["framework"] = std::move(framework);
   return report.dump(2) + "\n";
 }
 

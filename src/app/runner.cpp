@@ -6,6 +6,7 @@
 
 #include "app/demo_rider.h"
 #include "app/run_report.h"
+#include "content/framework_scenes.h"
 #include "content/level_theme.h"
 #include "content/scene_registry.h"
 #include "engine/core/engine.h"
@@ -16,6 +17,9 @@
 #include "engine/store/player_prefs.h"
 #include "engine/window/window.h"
 #include "engine/window/window_service.h"
+#include "framework/deployment.h"
+#include "menus/take_in_game.h"
+#include "platform/network_reachability.h"
 #include "ride/ride_stats.h"
 
 namespace app {
@@ -41,6 +45,25 @@ void StorePrefs(const std::vector<PrefSetting>& prefs) {
         p.value);
   }
   if (!prefs.empty()) engine::PlayerPrefs::Save();
+}
+
+// The deployment's addresses, or one operations server's; and how the run is to start.
+void SetUpFramework(const Options& options, bool headless, const std::string& firstScene) {
+  framework::Deployment deployment = framework::Deployment::LoadPacked();
+  if (!options.opsUrl.empty()) deployment.PointAt(options.opsUrl);
+  // Headless runs reach no network unless they are given a server.
+  deployment.offline = options.offline || (headless && options.opsUrl.empty());
+  deployment.firstSceneOverride = firstScene;
+  const std::string& probe = deployment.ProbeURL;
+  const size_t hostStart = probe.find("://");
+  if (hostStart != std::string::npos) {
+    const size_t from = hostStart + 3;
+    platform::NetworkReachability::SetServerHost(probe.substr(from, probe.find_first_of(":/", from) - from));
+  }
+  if (deployment.offline) platform::NetworkReachability::Override(platform::NetworkReachability::State::NotReachable);
+  framework::Deployment::SetCurrent(std::move(deployment));
+  // A scene asked for by name is where the player wants to be, not the first-launch ride.
+  if (!firstScene.empty()) menus::TakeInGame::skipFirstRide = true;
 }
 
 }  // namespace
@@ -82,14 +105,20 @@ int Run(const Options& options) {
   // Without a window, make play's run becomes a headless ride on autopilot.
   const bool demo = options.demo || (options.demoWithoutWindow && headless);
   if (demo) RideEveryRideOnAutopilot();
-  // The demo rides; with no scene asked for it starts in the first ride rather than the menus.
-  const std::string defaultScene = demo ? std::string(content::kLevel1) : engine::SceneManager::NameOfBuildIndex(0);
-  const std::string first = options.scene.empty() ? defaultScene : options.scene;
-  if (!engine::SceneManager::IsRegistered(first)) {
+  // The framework always starts first; the demo then rides, with no scene asked for in the first
+  // ride rather than the menus.
+  const std::string first = options.scene.empty() && demo ? std::string(content::kLevel1) : options.scene;
+  if (!first.empty() && !engine::SceneManager::IsRegistered(first)) {
     std::fprintf(stderr, "highway-throttle: there is no scene named '%s'\n", first.c_str());
     return 2;
   }
-  engine::SceneManager::LoadScene(first);
+  if (first == content::kStartScene || first == content::kBaseScene) {
+    std::fprintf(stderr, "highway-throttle: '%s' is one of the framework's own scenes; name a scene of the game\n",
+                 first.c_str());
+    return 2;
+  }
+  SetUpFramework(options, headless, first);
+  engine::SceneManager::LoadScene(0);
 
   // A windowed run lasts until the player quits, unless a number of frames was asked for.
   const long long headlessFrames = demo ? kDefaultDemoFrames : kDefaultHeadlessFrames;

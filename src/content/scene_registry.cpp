@@ -1,5 +1,6 @@
 #include "content/scene_registry.h"
 
+#include "content/framework_scenes.h"
 #include "content/garage_scene.h"
 #include "content/level_theme.h"
 #include "content/menu_scene.h"
@@ -9,10 +10,13 @@
 namespace content {
 
 void RegisterScenes() {
-  // The title menu is the game's first scene.
-  RegisterMenuScene(0);
-  // "Level1", "Level2", "Level3" at build indices 1, 2, 3.
-  int index = 1;
+  // The framework's start scene and launch-ad screen come first, then the title menu, the game's
+  // first scene.
+  RegisterStartScene(0);
+  RegisterBaseScene(1);
+  RegisterMenuScene(2);
+  // "Level1", "Level2", "Level3" at build indices 3, 4, 5.
+  int index = 3;
   for (const LevelTheme& theme : LevelThemes()) RegisterRideLevel(theme, index++);
   // The garage follows the rides.
   RegisterGarageScene(index);

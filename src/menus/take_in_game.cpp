@@ -6,7 +6,7 @@
 namespace menus {
 
 void TakeInGame::Start() {
-  const bool rodeBefore = keys::ONETIME.Exists();
+  const bool rodeBefore = keys::ONETIME.Exists() || skipFirstRide;
   gameObject()->SetActive(false);
   if (rodeBefore) return;
 

@@ -15,6 +15,8 @@ class TakeInGame : public engine::Component {
   std::string leveltoload = "Level1";
   // Seconds before the ride starts loading.
   float time = 1.0f;
+  // A run started in a named scene skips the first-launch ride.
+  static inline bool skipFirstRide = false;
 
   void Start() override;
 };

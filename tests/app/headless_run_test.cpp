@@ -79,7 +79,8 @@ TEST_F(HeadlessRun, ADemoRideReportsWhatHappenedOnTheRoad) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("Ride on autopilot:"), std::string::npos) << r.output;
   nlohmann::json j = ReadJson(report());
-  EXPECT_EQ(j["scenes"][0], "Level1") << "a demo with no scene asked for rides";
+  EXPECT_EQ(j["scenes"][0], "SampleScene") << "the framework starts first";
+  EXPECT_EQ(j["scenes"][1], "Level1") << "a demo with no scene asked for rides";
   for (const char* k : {"near_passes", "crashes", "coins_earned", "vehicles_spawned"}) {
     ASSERT_TRUE(j[k].is_number_integer()) << k;
     EXPECT_GE(j[k].get<long long>(), 0) << k;
@@ -99,6 +100,10 @@ TEST_F(HeadlessRun, UsageErrorsExitWithTwo) {
   RunResult unknownScene = RunGame("--headless --frames 1 " + data() + " --scene Nowhere");
   EXPECT_EQ(unknownScene.exitCode, 2);
   EXPECT_NE(unknownScene.output.find("Nowhere"), std::string::npos);
+  for (const char* bad : {"--ops-url ftp://x", "--ops-url http://host/path", "--scene BaseScene", "--scene SampleScene"}) {
+    RunResult r = RunGame(std::string("--headless --frames 1 ") + data() + " " + bad);
+    EXPECT_EQ(r.exitCode, 2) << bad;
+  }
   RunResult help = RunGame("--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.output.find("--set-pref"), std::string::npos);

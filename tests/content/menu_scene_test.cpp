@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/menu_scene.h"
 #include "content/scene_registry.h"
 #include "engine/core/scene_manager.h"
 #include "engine/render/camera.h"
@@ -35,7 +36,7 @@ class MenuScene : public ::testing::Test {
   void Open(bool rodeBefore) {
     if (rodeBefore) PlayerPrefs::SetInt("ONETIME", 1);
     content::RegisterScenes();
-    SceneManager::LoadScene(0);
+    SceneManager::LoadScene(content::kMenuScene);
     world.Step();
     ASSERT_EQ(ActiveScene(), "Menu");
   }

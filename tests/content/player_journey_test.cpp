@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/bike_tuning.h"
+#include "content/menu_scene.h"
 #include "content/scene_registry.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
@@ -65,7 +66,7 @@ class PlayerJourney : public ::testing::Test {
   // As the game starts: every scene registered, then build index 0.
   void Launch() {
     content::RegisterScenes();
-    SceneManager::LoadScene(SceneManager::NameOfBuildIndex(0));
+    SceneManager::LoadScene(content::kMenuScene);
     world.Step();
   }
 

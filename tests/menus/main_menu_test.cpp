@@ -70,7 +70,7 @@ TEST_F(GarageStart, FirstStartSeedsTheDefaultsFlushesAndShowsTheBonus) {
   // Keys the block does not own stay absent.
   EXPECT_FALSE(PlayerPrefs::HasKey("CurrentBike"));
   EXPECT_FALSE(PlayerPrefs::HasKey("SteerMode"));
-  EXPECT_FALSE(world.engine().prefs().HasUnsavedChanges());
+  EXPECT_FALSE(world.prefs().HasUnsavedChanges());
 }
 
 TEST_F(GarageStart, FirstRunBonusAddsToCoinsAlreadyEarned) {

@@ -17,7 +17,7 @@ TEST(GameManagerCreation, PublishesItselfMarksTheFirstRideAndFindsAHub) {
   auto* manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
   EXPECT_EQ(GameManager::inst.get(), manager);
   EXPECT_EQ(PlayerPrefs::GetInt("ONETIME"), 1);
-  EXPECT_FALSE(world.engine().prefs().HasUnsavedChanges());
+  EXPECT_FALSE(world.prefs().HasUnsavedChanges());
 
   // Started on its own, the ride made the persistent hub, and the hub's revive reaches this ride.
   ASSERT_TRUE(framework::PluginManager::Instance);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "engine/net/scripted_web_backend.h"
+#include "engine/net/web_service.h"
+#include "engine/store/pref_service.h"
 
 namespace testing_support {
 
@@ -41,13 +43,15 @@ void TestWorld::MakeEngine() {
   engine::EngineConfig config;
   config.dataDir = dataDir_;
   config.fixedFrameTime = options_.frameTime;
+  engine_ = std::make_unique<engine::Engine>(std::move(config));
   if (!options_.realWeb) {
     auto backend = std::make_unique<engine::ScriptedWebBackend>();
     web_ = backend.get();
-    config.webBackend = std::move(backend);
+    engine::WebService::Install(*engine_, std::move(backend));
   }
-  engine_ = std::make_unique<engine::Engine>(std::move(config));
 }
+
+engine::PrefStore& TestWorld::prefs() { return engine::PrefService::Of(*engine_).store(); }
 
 void TestWorld::StopEngine() {
   engine_.reset();

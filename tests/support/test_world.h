@@ -12,8 +12,9 @@
 #include "engine/core/log.h"
 
 namespace engine {
+class PrefStore;
 class ScriptedWebBackend;
-}
+}  // namespace engine
 
 namespace testing_support {
 
@@ -32,6 +33,8 @@ class TestWorld {
   const std::filesystem::path& dataDir() const { return dataDir_; }
   // The scripted responder (null when realWeb is set).
   engine::ScriptedWebBackend* web() const { return web_; }
+  // The engine's preference store, opened now if nothing has used it yet.
+  engine::PrefStore& prefs();
 
   void Step(int frames = 1);
   // Runs frames until `seconds` of unscaled time have passed.

@@ -7,9 +7,6 @@
 #include "engine/core/log.h"
 #include "engine/core/message_queue.h"
 #include "engine/core/screen.h"
-#include "engine/net/web_service.h"
-#include "engine/store/player_prefs.h"
-#include "engine/store/pref_store.h"
 
 namespace engine {
 namespace {
@@ -36,11 +33,6 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   Application::SetAssetsPath(config_.assetsDir);
   if (config_.writeLogFile && !ec) Log::SetFile(config_.dataDir / "highway-throttle.log");
 
-  prefs_ = std::make_unique<PrefStore>(config_.dataDir / "prefs.db");
-  PlayerPrefs::Bind(prefs_.get());
-  web_ = std::make_unique<WebService>(std::move(config_.webBackend), config_.assetsDir);
-  WebService::SetCurrent(web_.get());
-
   persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
   persistentScene_->loaded_ = true;
   activeScene_ = std::make_unique<Scene>("", -1);
@@ -57,11 +49,10 @@ Engine::~Engine() {
   }
   for (auto& st : coroutines_) FinishRoutine(st);
   coroutines_.clear();
+  // One at a time, in place: a service that reaches for another while it goes finds the rest
+  // still there, and one made by that reach is freed in turn.
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].reset();
   services_.clear();
-  WebService::SetCurrent(nullptr);
-  web_.reset();
-  PlayerPrefs::Bind(nullptr);
-  prefs_.reset();
   MessageQueue::Instance().Clear();
   Log::SetFile({});
   if (g_current == this) g_current = nullptr;
@@ -71,17 +62,18 @@ void Engine::AddService(std::unique_ptr<EngineService> service) { services_.push
 
 template <class Fn>
 void Engine::ForEachService(Fn&& fn) {
-  for (size_t i = 0; i < services_.size(); ++i) fn(*services_[i]);
+  for (size_t i = 0; i < services_.size(); ++i) {
+    if (services_[i]) fn(*services_[i]);  // null: freed while the engine goes
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
 // The frame.
 
 void Engine::Frame() {
-  // 1. Platform events, web completions and messages from other threads.
+  // 1. Platform events, finished work of other threads (web transfers) and their messages.
   AdvanceClocks();
   ForEachService([&](EngineService& s) { s.BeginFrame(); });
-  web_->Poll();
   for (auto& m : MessageQueue::Instance().Drain()) DeliverMessage(m.objectName, m.method, m.argument);
   // 2. Scene changes requested earlier.
   ProcessSceneLoads();
@@ -101,9 +93,9 @@ void Engine::Frame() {
   ForEachService([&](EngineService& s) { s.Render(); });
   // 9. End of frame.
   ResumeCoroutines(WaitState::Kind::EndOfFrame);
-  // 10. Destruction.
+  // 10. Destruction, then the services' end of the frame (the preference store's commit).
   DestroyMarked();
-  prefs_->Tick(time_.realtime);
+  ForEachService([&](EngineService& s) { s.EndFrame(); });
 }
 
 void Engine::AdvanceClocks() {
@@ -394,14 +386,14 @@ void Engine::NotifyPause(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
   Broadcast([paused](Component* c) { c->OnApplicationPause(paused); });
-  if (paused) prefs_->Save();
+  ForEachService([&](EngineService& s) { s.OnPause(paused); });
 }
 
 void Engine::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
   Broadcast([](Component* c) { c->OnApplicationQuit(); });
-  prefs_->Save();
+  ForEachService([](EngineService& s) { s.OnQuit(); });
 }
 
 void Engine::DeliverMessage(const std::string& objectName, const std::string& method, const std::string& argument) {

@@ -16,12 +16,8 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
-#include "engine/net/web_backend.h"
 
 namespace engine {
-
-class PrefStore;
-class WebService;
 
 // Comparisons of accumulated clocks forgive the float rounding of frame times.
 inline constexpr double kClockSlack = 1e-5;
@@ -32,8 +28,6 @@ struct EngineConfig {
   // > 0: every frame advances time by exactly this many seconds (headless runs and tests);
   // 0: frames follow the real clock.
   double fixedFrameTime = 0.0;
-  // Web transfers: a test backend, or null for the real one.
-  std::unique_ptr<WebBackend> webBackend;
   bool writeLogFile = true;
 };
 
@@ -50,13 +44,15 @@ class Engine {
   void Frame();
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
-  // Sends OnApplicationQuit to every component and commits preferences; called once when the
-  // game stops (also by the destructor if nobody did).
+  // Sends OnApplicationQuit to every component, then the quit notice to every service; called
+  // once when the game stops (also by the destructor if nobody did).
   void Shutdown();
-  // Pause or resume notice from the platform (focus lost, minimised, restored).
+  // Pause or resume notice from the platform (focus lost, minimised, restored): components first,
+  // then services.
   void NotifyPause(bool paused);
 
-  // Services may be added while others run their hooks (a service made on first use).
+  // Services may be added while others run their hooks, even while the engine frees them (a
+  // service made on first use). They are freed in the order they were added.
   void AddService(std::unique_ptr<EngineService> service);
   template <class T>
   T* GetService() const {
@@ -67,8 +63,6 @@ class Engine {
   }
 
   TimeState& time() { return time_; }
-  PrefStore& prefs() { return *prefs_; }
-  WebService& web() { return *web_; }
   const EngineConfig& config() const { return config_; }
   // Names of the scenes made active, in order (for run reports).
   const std::vector<std::string>& scenesVisited() const { return scenesVisited_; }
@@ -156,8 +150,6 @@ class Engine {
   TimeState time_;
   std::chrono::steady_clock::time_point startClock_;
   std::chrono::steady_clock::time_point lastFrameClock_;
-  std::unique_ptr<PrefStore> prefs_;
-  std::unique_ptr<WebService> web_;
   std::vector<std::unique_ptr<EngineService>> services_;
 
   struct Registered {

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "engine/core/application.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/net/curl_web_backend.h"
 #include "engine/net/local_url.h"
@@ -21,12 +22,41 @@ constexpr const char* kStoppedError = "web service stopped";
 }  // namespace
 
 WebService::WebService(std::unique_ptr<WebBackend> backend, std::filesystem::path assetsDir)
-    : backend_(backend ? std::move(backend) : std::make_unique<CurlWebBackend>()),
-      assetsDir_(assetsDir.empty() ? Application::assetsPath() : std::move(assetsDir)) {
-  worker_ = std::thread([this] { WorkerLoop(); });
+    : assetsDir_(assetsDir.empty() ? Application::assetsPath() : std::move(assetsDir)) {
+  StartWorker(std::move(backend));
 }
 
 WebService::~WebService() {
+  Stop();
+  WebService* self = this;
+  g_current.compare_exchange_strong(self, nullptr);
+}
+
+WebService& WebService::Of(Engine& engine) {
+  if (auto* service = engine.GetService<WebService>()) return *service;
+  return Install(engine, nullptr);
+}
+
+WebService& WebService::Install(Engine& engine, std::unique_ptr<WebBackend> backend) {
+  if (auto* service = engine.GetService<WebService>()) {
+    service->Stop();
+    service->StartWorker(std::move(backend));
+    return *service;
+  }
+  auto service = std::make_unique<WebService>(std::move(backend), engine.config().assetsDir);
+  WebService& made = *service;
+  engine.AddService(std::move(service));
+  return made;
+}
+
+void WebService::StartWorker(std::unique_ptr<WebBackend> backend) {
+  backend_ = backend ? std::move(backend) : std::make_unique<CurlWebBackend>();
+  stopping_ = false;
+  worker_ = std::thread([this] { WorkerLoop(); });
+}
+
+void WebService::Stop() {
+  if (!worker_.joinable()) return;
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -39,16 +69,16 @@ WebService::~WebService() {
   Poll();
 
   std::vector<Job> unfinished = std::move(submitted_);
+  submitted_.clear();
   for (auto& [id, job] : inFlight_) unfinished.push_back(std::move(job));
   inFlight_.clear();
+  immediatePending_ = 0;
   if (!unfinished.empty()) {
     Log::Info("Web service stopped with " + std::to_string(unfinished.size()) + " requests unfinished");
   }
   for (auto& job : unfinished) {
     if (auto request = job.request.lock()) request->Complete(0, kStoppedError, {});
   }
-  WebService* self = this;
-  g_current.compare_exchange_strong(self, nullptr);
 }
 
 void WebService::SetCurrent(WebService* service) {
@@ -56,7 +86,11 @@ void WebService::SetCurrent(WebService* service) {
   if (service) g_missingReported = false;
 }
 
-WebService* WebService::Current() { return g_current; }
+WebService* WebService::Current() {
+  if (WebService* service = g_current) return service;
+  Engine* engine = Engine::Current();
+  return engine ? &Of(*engine) : nullptr;
+}
 
 void WebService::ReportMissingService() {
   if (!g_missingReported.exchange(true)) {

@@ -1,9 +1,9 @@
 #pragma once
 // Carries every web request on one worker thread and hands results back on the main thread.
 // The worker never touches a WebRequest: finished results wait in a locked queue until Poll,
-// which the engine calls at the start of each frame, so isDone only flips there.
-// file:// and packed-asset URLs are read by the same worker, whatever the backend. Those, and
-// every answer of a backend that answers at once (the scripted one), are done at the next Poll.
+// which runs at the start of each frame (step 1) for the engine's service, so isDone only flips
+// there. file:// and packed-asset URLs are read by the same worker, whatever the backend. Those,
+// and every answer of a backend that answers at once (the scripted one), are done at the next Poll.
 
 #include <condition_variable>
 #include <cstdint>
@@ -15,29 +15,40 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/engine_service.h"
 #include "engine/net/response_body.h"
 #include "engine/net/web_backend.h"
 #include "engine/net/web_request.h"
 
 namespace engine {
 
-class WebService {
+class Engine;
+
+class WebService : public EngineService {
  public:
   // A null backend means the real transport (libcurl); an empty assetsDir means
   // Application::assetsPath() as it is now.
   explicit WebService(std::unique_ptr<WebBackend> backend = nullptr, std::filesystem::path assetsDir = {});
   // Aborts transfers in flight; their requests finish at once with "web service stopped".
-  ~WebService();
+  ~WebService() override;
   WebService(const WebService&) = delete;
   WebService& operator=(const WebService&) = delete;
 
-  // The service WebRequest::Get and Download use (the engine's). With none, requests fail at once
-  // with "no web service", logged once until a service is set again.
+  // The engine's service, made on first use with the real transport and the engine's assets.
+  static WebService& Of(Engine& engine);
+  // The engine's service with this transport (tests: a scripted one; null: the real one). A
+  // service already made switches over: its transfers in flight finish with "web service stopped".
+  static WebService& Install(Engine& engine, std::unique_ptr<WebBackend> backend);
+
+  // The service WebRequest::Get and Download use: the one set here (a service of its own outside
+  // any engine), else the running engine's. With neither, requests fail at once with
+  // "no web service", logged once until a service is set again. Main thread, like the engine.
   static void SetCurrent(WebService* service);
   static WebService* Current();
 
   // Main thread: finished transfers become visible to their requests.
   void Poll();
+  void BeginFrame() override { Poll(); }
 
   // The URL without query, fragment or credentials: keys never reach the log.
   static std::string LoggableUrl(const std::string& url);
@@ -63,6 +74,9 @@ class WebService {
     bool immediate = false;
   };
 
+  void StartWorker(std::unique_ptr<WebBackend> backend);
+  // Joins the worker and finishes every unfinished request with "web service stopped".
+  void Stop();
   std::shared_ptr<WebRequest> Submit(const std::string& url, const std::filesystem::path& file,
                                      const RequestOptions& options);
   static void ReportMissingService();
@@ -78,7 +92,7 @@ class WebService {
   uint64_t nextId_ = 1;
   std::condition_variable wake_;       // worker: new work or stopping
   std::condition_variable delivered_;  // Poll: results queued
-  bool stopping_ = false;
+  bool stopping_ = false;              // from Stop until the worker starts again
   int immediatePending_ = 0;
   std::vector<Job> submitted_;
   std::vector<Result> completed_;

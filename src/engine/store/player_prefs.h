@@ -1,7 +1,8 @@
 #pragma once
-// The game's way to its preferences: static calls that reach the store the engine has bound.
-// With no store bound (before the engine starts or after it stops) reads give their defaults and
-// writes are dropped; the first dropped write of each such stretch logs an error.
+// The game's way to its preferences: static calls that reach a bound store, else the running
+// engine's (PrefService, opened on the first call). With neither (before the engine starts or
+// after it stops) reads give their defaults and writes are dropped; the first dropped write of
+// each such stretch logs an error.
 
 #include <string>
 
@@ -11,7 +12,7 @@ class PrefStore;
 
 class PlayerPrefs {
  public:
-  // nullptr unbinds.
+  // A store of the caller's own, used instead of the engine's; nullptr unbinds.
   static void Bind(PrefStore* store);
 
   static int GetInt(const std::string& key, int def = 0);

@@ -1,0 +1,45 @@
+#include "ads/admob_handler_quorvex.h"
+
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "framework/main_thread.h"
+#include "framework/plugin_manager.h"
+#include "framework/server_data_handler.h"
+
+namespace ads {
+
+using framework::PluginManager;
+
+void AdmobHandler_Quorvex::Initialize() {
+  if (initializeCalled_) return;  // once per run
+  initializeCalled_ = true;
+  const auto* data = framework::ServerDataHandler::Instance.get();
+  const bool menuFirst = data && data->BaseData && data->BaseData->MenuAds && !data->BaseData->MenuAds->empty() &&
+                         data->BaseData->MenuAds->front() == framework::ADS::ADMOB;
+  if (menuFirst) RequestInterstitial(RequestPage::Menu_Page);
+}
+
+void AdmobHandler_Quorvex::RequestInterstitial(RequestPage requestPage) {
+  if (!PluginManager::Instance || !PluginManager::Instance->isInternetAvailable) return;
+  if (requestPage != RequestPage::Menu_Page && requestPage != RequestPage::Game_Page) return;
+  // The network answers later, from its own side, as a real one does.
+  engine::Ref<AdmobHandler_Quorvex> self(this);
+  framework::MainThread::Call([self] {
+    if (self) self->OnInterstitialFailed();
+  });
+}
+
+void AdmobHandler_Quorvex::OnInterstitialFailed() {
+  engine::Log::Error("Admob Request Failed");
+  if (engine::SceneManager::GetActiveScene().buildIndex == 0) {
+    // The launch ad's request never falls back: it only tells the start-up it may go on.
+    isIntialized = true;
+    if (PluginManager::Instance) PluginManager::Instance->OnAdmobInitialized();
+    return;
+  }
+  // Elsewhere the mediation policy takes the failure up when it exists.
+}
+
+void AdmobHandler_Quorvex::ShowInterstialAd() { engine::Log::Error("Admob has no interstitial to show"); }
+
+}  // namespace ads

@@ -1,0 +1,14 @@
+#pragma once
+// The AppLovin network's adapter. Its sandbox network arrives with the ad mediation; until then
+// Initialize only records that the start-up asked for it.
+
+#include "framework/handler_instance.h"
+
+namespace ads {
+
+class AppLovinAdsHandler : public framework::HandlerInstance<AppLovinAdsHandler> {
+ public:
+  void Initialize();
+};
+
+}  // namespace ads

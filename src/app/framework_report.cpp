@@ -1,0 +1,56 @@
+#include "app/framework_report.h"
+
+#include <cmath>
+
+#include "framework/plugin_manager.h"
+#include "framework/server_data_handler.h"
+#include "framework/track_installs_handler.h"
+
+namespace app {
+namespace {
+
+using framework::ServerDataHandler;
+
+const char* SourceName(ServerDataHandler::Source source) {
+  switch (source) {
+    case ServerDataHandler::Source::Remote: return "remote";
+    case ServerDataHandler::Source::Packed: return "packed";
+    case ServerDataHandler::Source::None: break;
+  }
+  return "none";
+}
+
+const char* InstallReport() {
+  const auto* track = framework::TrackInstallsHandler::Instance.get();
+  if (!track) return "skipped";
+  switch (track->outcome) {
+    case framework::TrackInstallsHandler::Outcome::Sent: return "sent";
+    case framework::TrackInstallsHandler::Outcome::Already: return "already";
+    case framework::TrackInstallsHandler::Outcome::Failed: return "failed";
+    case framework::TrackInstallsHandler::Outcome::Skipped: break;
+  }
+  return "skipped";
+}
+
+}  // namespace
+
+nlohmann::ordered_json FrameworkReport() {
+  const auto* hub = framework::PluginManager::Instance.get();
+  if (!hub) return {};
+  const auto* data = ServerDataHandler::Instance.get();
+  nlohmann::ordered_json out;
+  out["online"] = hub->isInternetAvailable;
+  out["config"] = {{"common", data ? SourceName(data->commonSource) : "none"},
+                   {"base", data ? SourceName(data->baseSource) : "none"}};
+  out["time"] = {{"source", hub->startUp.timeFromServer ? "server" : "device"},
+                 {"value", framework::ToIsoText(hub->CurrentDateTime())}};
+  out["version_check"] = hub->startUp.versionCheck;
+  out["launch_ad"] = hub->startUp.launchAd;
+  out["install_report"] = InstallReport();
+  const double ms = hub->startUp.firstSceneMs;
+  out["start_to_first_scene"] = {{"frames", hub->startUp.firstSceneFrames},
+                                 {"ms", ms < 0 ? -1.0 : std::round(ms * 10.0) / 10.0}};
+  return out;
+}
+
+}  // namespace app

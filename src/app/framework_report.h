@@ -1,0 +1,11 @@
+#pragma once
+// The "framework" part of the run report: how the operations framework's start-up went.
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+// Empty when the run had no hub.
+nlohmann::ordered_json FrameworkReport();
+
+}  // namespace app

@@ -1,0 +1,140 @@
+#include "content/framework_scenes.h"
+
+#include "accounts/facebook_handler_quorvex.h"
+#include "accounts/game_data_handler.h"
+#include "accounts/google_play_games_handler.h"
+#include "ads/admob_handler_quorvex.h"
+#include "ads/app_lovin_ads_handler.h"
+#include "ads/bridge_manager_quorvex.h"
+#include "ads/engine_ads_handler_quorvex.h"
+#include "ads/facebook_ads_handler.h"
+#include "ads/iron_source_handler.h"
+#include "ads/menu_ad_handler_quorvex.h"
+#include "ads/quorvex_ad_handler_quorvex.h"
+#include "ads/vungle_ad_handler_quorvex.h"
+#include "content/ui_kit.h"
+#include "engine/core/application.h"
+#include "engine/core/scene_manager.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_service.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/window/window_service.h"
+#include "framework/analytics_handler_quorvex.h"
+#include "framework/analytics_sinks.h"
+#include "framework/deployment.h"
+#include "framework/internet_handler.h"
+#include "framework/local_notification_handler_quorvex.h"
+#include "framework/main_thread.h"
+#include "framework/plugin_manager.h"
+#include "framework/push_service_handler_quorvex.h"
+#include "framework/quorvex_lib_handler_quorvex.h"
+#include "framework/server_data_handler.h"
+#include "framework/track_installs_handler.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using namespace kit;
+namespace ui = engine::ui;
+
+constexpr engine::Vector2 kCentre{0.5f, 0.5f};
+const Color kBackdrop{0.05f, 0.06f, 0.08f, 1.0f};
+// Without a player to close it, the house ad stays about as long as a glance.
+constexpr float kHeadlessAdSeconds = 2.0f;
+
+GameObject* Backdrop() {
+  engine::RenderService::Get().settings = engine::RenderSettings{};
+  GameObject* camera = GameObject::Create("Main Camera");
+  auto* view = camera->AddComponent<engine::Camera>();
+  view->clearFlags = engine::CameraClear::SolidColor;
+  view->backgroundColor = kBackdrop;
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<ui::Canvas>();
+  return canvas;
+}
+
+void AddHandlers(GameObject* hubObject) {
+  using namespace framework;
+  const Deployment& deployment = Deployment::Current();
+  auto* hub = hubObject->AddComponent<PluginManager>();
+  hub->CommonDataURL = deployment.CommonDataURL;
+  hub->BaseDataURL = deployment.BaseDataURL;
+  hub->isPotraitGame = deployment.isPotraitGame;
+  hub->NextScene = deployment.firstSceneOverride.empty() ? deployment.NextScene : deployment.firstSceneOverride;
+  hub->TimeServerURL = deployment.TimeServerURL;
+
+  auto* data = hubObject->AddComponent<ServerDataHandler>();
+  data->CommomDataFileName = deployment.CommomDataFileName;
+  data->BaseDataFileName = deployment.BaseDataFileName;
+  data->PackedDocumentsHost = deployment.PackedDocumentsHost;
+  data->requestTimeOut = deployment.RequestTimeOut;
+  auto* probe = hubObject->AddComponent<InternetHandler>();
+  probe->timeOut = deployment.ProbeTimeOut;
+  probe->probeURL = deployment.ProbeURL;
+  probe->offline = deployment.offline;
+  hubObject->AddComponent<MainThread>();
+  hubObject->AddComponent<QuorvexLibHandler_Quorvex>();
+  hubObject->AddComponent<LocalNotificationHandler_Quorvex>();
+  hubObject->AddComponent<PushServiceHandler_Quorvex>();
+  hubObject->AddComponent<AnalyticsHandler_Quorvex>();
+  hubObject->AddComponent<CrashReportHandler_Quorvex>();
+  hubObject->AddComponent<accounts::FacebookHandler_Quorvex>();
+  hubObject->AddComponent<EngineAnalyticsHandler_Quorvex>();
+  hubObject->AddComponent<GameEventsHandler_Quorvex>();
+  hubObject->AddComponent<TrackInstallsHandler>()->TrackServer = deployment.TrackServer;
+  hubObject->AddComponent<accounts::GameDataHandler>();
+  hubObject->AddComponent<accounts::GooglePlayGamesHandler>();
+  hubObject->AddComponent<ads::BridgeManager_Quorvex>();
+  hubObject->AddComponent<ads::QuorvexAdHandler_Quorvex>();
+  hubObject->AddComponent<ads::AdmobHandler_Quorvex>();
+  hubObject->AddComponent<ads::EngineAdsHandler_Quorvex>();
+  hubObject->AddComponent<ads::VungleAdHandler_Quorvex>();
+  hubObject->AddComponent<ads::IronSourceHandler>();
+  hubObject->AddComponent<ads::FacebookAdsHandler>();
+  hubObject->AddComponent<ads::AppLovinAdsHandler>();
+}
+
+void BuildStartScene(engine::SceneStages&) {
+  GameObject* canvas = Backdrop();
+  Label("Title", canvas->transform(), kCentre, {0.0f, 40.0f}, {900.0f, 90.0f}, "HIGHWAY THROTTLE", 64,
+        ui::TextAnchor::MiddleCenter, kAmber);
+  Plate("Rule", canvas->transform(), kCentre, {0.0f, -10.0f}, {520.0f, 6.0f}, kAmber, 3.0f);
+  Label("Status", canvas->transform(), kCentre, {0.0f, -50.0f}, {900.0f, 40.0f}, "Starting...", 26,
+        ui::TextAnchor::MiddleCenter, kLight);
+  AddHandlers(GameObject::Create("PluginManager"));
+}
+
+void BuildBaseScene(engine::SceneStages&) {
+  GameObject* canvas = Backdrop();
+  auto* handler = GameObject::Create("MenuAdHandler")->AddComponent<ads::MenuAdHandler_Quorvex>();
+  handler->autoCloseSeconds = engine::WindowService::Find() ? 0.0f : kHeadlessAdSeconds;
+
+  GameObject* panel = Plate("MenuAd", canvas->transform(), kCentre, {0.0f, 0.0f}, {1280.0f, 720.0f}, kBackdrop, 0.0f);
+  const bool portrait = framework::Deployment::Current().isPotraitGame;
+  const engine::Vector2 pictureSize = portrait ? engine::Vector2{338.0f, 600.0f} : engine::Vector2{1000.0f, 620.0f};
+  GameObject* picture = GameObject::Create("MenuAdPicture", panel->transform());
+  Rect(picture, kCentre, {0.0f, 0.0f}, pictureSize);
+  auto* image = picture->AddComponent<ui::Image>();
+  image->preserveAspect = true;
+  handler->menuAd = image;
+  handler->MenuAd = panel;
+  engine::Ref<ads::MenuAdHandler_Quorvex> screen = handler;
+  picture->AddComponent<ui::Button>()->onClick.AddListener([screen] {
+    if (screen) screen->OnAdClick();
+  });
+  MakeButton("MenuAdClose", panel->transform(), {1.0f, 1.0f}, {-60.0f, -50.0f}, {80.0f, 64.0f}, "X", kAmber, 32)
+      ->onClick.AddListener([screen] {
+        if (screen) screen->Close();
+      });
+  panel->SetActive(false);
+}
+
+}  // namespace
+
+void RegisterStartScene(int buildIndex) { engine::SceneManager::Register(kStartScene, buildIndex, BuildStartScene); }
+void RegisterBaseScene(int buildIndex) { engine::SceneManager::Register(kBaseScene, buildIndex, BuildBaseScene); }
+
+}  // namespace content

@@ -1,0 +1,20 @@
+#pragma once
+// The operations framework's two scenes before the game.
+//
+// "SampleScene" (the start scene, build index 0): the object "PluginManager" with the hub and
+// every framework handler, its scene values taken from the deployment, over a plain splash with
+// the game's name. The hub keeps the object for the whole run and starts the framework.
+//
+// "BaseScene" (build index 1): the launch-ad screen. Objects found by name: "MenuAdHandler"
+// (the screen's handler), the house-ad panel "MenuAd" (inactive until shown) holding the picture
+// button "MenuAdPicture" and the close button "MenuAdClose".
+
+namespace content {
+
+inline constexpr const char* kStartScene = "SampleScene";
+inline constexpr const char* kBaseScene = "BaseScene";
+
+void RegisterStartScene(int buildIndex);
+void RegisterBaseScene(int buildIndex);
+
+}  // namespace content

@@ -1,0 +1,65 @@
+#pragma once
+// The values a deployment sets rather than the code: where the configuration documents, the
+// connectivity probe, the time service and the install counter live, the packed copies' names, the
+// game's first scene. They are read from the packed "deployment.json"; `--ops-url` points every
+// address at one operations server instead, at the server's public paths.
+
+#include <string>
+#include <vector>
+
+#include "engine/serial/json_record.h"
+
+namespace framework {
+
+// The values the makers' starting configuration documents are filled from (a developer aid).
+struct DeploymentTemplate {
+  std::string contentServer;
+  std::string exitPage;
+  std::vector<std::string> otherGames;
+  std::string advertisedGame;
+  std::string moreGames;
+  std::string facebookShare;
+  std::string whatsAppShare;
+  std::string twitterShare;
+  std::string gameName;
+  HT_RECORD(contentServer, exitPage, otherGames, advertisedGame, moreGames, facebookShare, whatsAppShare, twitterShare,
+            gameName)
+};
+
+struct Deployment {
+  std::string CommonDataURL;
+  std::string BaseDataURL;
+  std::string CommomDataFileName;
+  std::string BaseDataFileName;
+  // Written as "{host}" in the packed documents' links, so they follow the deployment.
+  std::string PackedDocumentsHost;
+  std::string ProbeURL;
+  std::string TimeServerURL;
+  std::string TrackServer;
+  std::string NextScene;
+  bool isPotraitGame = false;
+  float ProbeTimeOut = 10.0f;
+  // Seconds a configuration document may take before the packed copy is used.
+  float RequestTimeOut = 10.0f;
+  DeploymentTemplate Template;
+  // Set by the command line, never by the file: --offline, and --scene in place of NextScene.
+  bool offline = false;
+  std::string firstSceneOverride;
+  HT_RECORD(CommonDataURL, BaseDataURL, CommomDataFileName, BaseDataFileName, PackedDocumentsHost, ProbeURL,
+            TimeServerURL, TrackServer, NextScene, isPotraitGame, ProbeTimeOut, RequestTimeOut, Template)
+
+  // The packed file; an unreadable one gives empty addresses (one error line), so the start-up
+  // finds no connection and the game still starts.
+  static Deployment LoadPacked();
+  // Every address at `base` ("http://host:port", no trailing slash).
+  void PointAt(const std::string& base);
+
+  // The one of this run (set by the game's start-up; tests set their own).
+  static const Deployment& Current();
+  static void SetCurrent(Deployment deployment);
+};
+
+// "http://host[:port]" with nothing after it; what `--ops-url` accepts.
+bool IsServerBase(const std::string& text);
+
+}  // namespace framework
