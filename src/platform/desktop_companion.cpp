@@ -246,15 +246,23 @@ void DesktopCompanion::ShowShareSheet(const std::string& target, const std::stri
 
 void DesktopCompanion::ShowWebView(const NativeArgs& args) {
   if (args.size() == 2) {
+    const std::string& address = Text(args, 0);
+    // The address comes from the configuration; a web view has no business reading the device's
+    // own files.
+    if (!address.starts_with("http://") && !address.starts_with("https://")) {
+      engine::Log::Error("Native sandbox: the exit page address is not a web address; the plain exit page stands in");
+      exitPage_.reset();
+      return;
+    }
     engine::RequestOptions options;
     options.timeoutSeconds = settings_.exitPageTimeoutSeconds;
     options.maxBodyBytes = static_cast<size_t>(settings_.exitPageMaxBytes);
-    exitPage_.emplace(Text(args, 0), options);
+    exitPage_.emplace(address, options);
     webViewCallback_ = Text(args, 1);
     return;
   }
   if (webViewPanel_) return;
-  if (!exitPage_) engine::Log::Error("Native sandbox: the exit page was never preloaded; the plain exit page is shown");
+  if (!exitPage_) engine::Log::Info("Native sandbox: no exit page was preloaded; the plain exit page is shown");
   ShowExitPanel();
 }
 

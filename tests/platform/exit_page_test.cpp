@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "companion_fixture.h"
+#include "engine/net/scripted_web_backend.h"
 #include "support/loopback_server.h"
 
 namespace companion_testing {
@@ -283,10 +284,39 @@ TEST_F(ExitPageServer, ShowingAPageNeverPreloadedShowsThePlainOne) {
   Initilize();
   sandbox->Call("showWebView");
   EXPECT_EQ(Top().buttons, (std::vector<std::string>{"Yes", "No"}));
-  EXPECT_TRUE(world.HasLog("the exit page was never preloaded", LogLevel::Error));
+  EXPECT_TRUE(world.HasLog("no exit page was preloaded", LogLevel::Info));
   ASSERT_TRUE(overlay().Press(Top().id, "Yes"));
   EXPECT_EQ(AnswersAfterAFrame(), (std::vector<Answer>{{"WebViewCallback", "close"}}));
 }
+
+struct LocalAddressCase {
+  const char* name;
+  std::string address;
+};
+
+void PrintTo(const LocalAddressCase& c, std::ostream* os) { *os << c.name; }
+
+class LocalExitPageAddress : public CompanionTest, public ::testing::WithParamInterface<LocalAddressCase> {};
+
+// The address comes from the configuration; only a web page may stand in the exit page's place.
+TEST_P(LocalExitPageAddress, IsRefusedAndThePlainPageShown) {
+  WriteDataFile("exit.html", R"(<title>Local</title><a data-action="close">Exit</a>)");
+  Initilize();
+  sandbox->Call("showWebView", {GetParam().address, "PluginManager"s});
+  world.Step(3);
+  EXPECT_FALSE(sandbox->exitPageLoading());
+  EXPECT_EQ(ErrorCount(), 1u);
+  EXPECT_TRUE(world.HasLog("the exit page address is not a web address", LogLevel::Error));
+  sandbox->Call("showWebView");
+  EXPECT_EQ(Top().title, "Highway Throttle");
+  EXPECT_TRUE(world.web()->requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, LocalExitPageAddress,
+                         ::testing::Values(LocalAddressCase{"File", "file:///etc/hostname"},
+                                           LocalAddressCase{"PackedAsset", "jar:file:///app.apk!/assets/exit.html"},
+                                           LocalAddressCase{"NoScheme", "exit.html"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace companion_testing
