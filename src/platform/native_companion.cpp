@@ -1,6 +1,6 @@
 #include "platform/native_companion.h"
 
-#include <array>
+#include <string_view>
 #include <type_traits>
 
 #include "platform/desktop_companion.h"
@@ -8,6 +8,7 @@
 namespace platform {
 namespace {
 
+// In the order of NativeArg's alternatives.
 enum class Kind { String, Int, Long, Boolean };
 
 struct Signature {
@@ -60,18 +61,7 @@ std::string Printable(const std::string& text) {
   return out;
 }
 
-std::shared_ptr<NativeCompanion>& Installed() {
-  static std::shared_ptr<NativeCompanion> installed;
-  return installed;
-}
-
-}  // namespace
-
-std::string_view NativeArgKind(const NativeArg& arg) {
-  static constexpr std::array<std::string_view, 4> kNames = {"String", "int", "long", "boolean"};
-  return kNames[arg.index()];
-}
-
+// The call as a log line shows it: showMessage("Hello", 3, true).
 std::string DescribeNativeCall(const std::string& method, const NativeArgs& args) {
   std::string out = method + "(";
   for (size_t i = 0; i < args.size(); ++i) {
@@ -91,6 +81,13 @@ std::string DescribeNativeCall(const std::string& method, const NativeArgs& args
   }
   return out + ")";
 }
+
+std::shared_ptr<NativeCompanion>& Installed() {
+  static std::shared_ptr<NativeCompanion> installed;
+  return installed;
+}
+
+}  // namespace
 
 std::optional<std::string> CheckNativeCall(const std::string& method, const NativeArgs& args, bool wantsBoolean) {
   bool known = false;

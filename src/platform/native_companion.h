@@ -13,7 +13,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -22,11 +21,6 @@ namespace platform {
 // A Java argument: String, int, long or boolean, told apart by the C++ type.
 using NativeArg = std::variant<std::string, std::int32_t, std::int64_t, bool>;
 using NativeArgs = std::vector<NativeArg>;
-
-// "String", "int", "long", "boolean".
-std::string_view NativeArgKind(const NativeArg& arg);
-// The call as a log line shows it: showMessage("Hello", 3, true).
-std::string DescribeNativeCall(const std::string& method, const NativeArgs& args);
 
 // Whether the companion's class has a method of that name taking exactly these argument kinds
 // (and, for CallBoolean, returning a boolean). Empty when it has; otherwise the one error line
