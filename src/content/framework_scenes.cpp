@@ -48,7 +48,9 @@ constexpr float kHeadlessAdSeconds = 2.0f;
 GameObject* Backdrop() {
   engine::RenderService::Get().settings = engine::RenderSettings{};
   GameObject* camera = GameObject::Create("Main Camera");
-  camera->AddComponent<engine::Camera>()->backgroundColor = kBackdrop;
+  auto* view = camera->AddComponent<engine::Camera>();
+  view->clearFlags = engine::CameraClear::SolidColor;
+  view->backgroundColor = kBackdrop;
   GameObject* canvas = GameObject::Create("Canvas");
   canvas->AddComponent<ui::Canvas>();
   return canvas;
@@ -68,6 +70,7 @@ void AddHandlers(GameObject* hubObject) {
   data->CommomDataFileName = deployment.CommomDataFileName;
   data->BaseDataFileName = deployment.BaseDataFileName;
   data->PackedDocumentsHost = deployment.PackedDocumentsHost;
+  data->requestTimeOut = deployment.RequestTimeOut;
   auto* probe = hubObject->AddComponent<InternetHandler>();
   probe->timeOut = deployment.ProbeTimeOut;
   probe->probeURL = deployment.ProbeURL;
@@ -98,7 +101,8 @@ void BuildStartScene(engine::SceneStages&) {
   GameObject* canvas = Backdrop();
   Label("Title", canvas->transform(), kCentre, {0.0f, 40.0f}, {900.0f, 90.0f}, "HIGHWAY THROTTLE", 64,
         ui::TextAnchor::MiddleCenter, kAmber);
-  Label("Status", canvas->transform(), kCentre, {0.0f, -40.0f}, {900.0f, 40.0f}, "Starting...", 26,
+  Plate("Rule", canvas->transform(), kCentre, {0.0f, -10.0f}, {520.0f, 6.0f}, kAmber, 3.0f);
+  Label("Status", canvas->transform(), kCentre, {0.0f, -50.0f}, {900.0f, 40.0f}, "Starting...", 26,
         ui::TextAnchor::MiddleCenter, kLight);
   AddHandlers(GameObject::Create("PluginManager"));
 }

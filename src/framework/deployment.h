@@ -5,10 +5,26 @@
 // address at one operations server instead, at the server's public paths.
 
 #include <string>
+#include <vector>
 
 #include "engine/serial/json_record.h"
 
 namespace framework {
+
+// The values the makers' starting configuration documents are filled from (a developer aid).
+struct DeploymentTemplate {
+  std::string contentServer;
+  std::string exitPage;
+  std::vector<std::string> otherGames;
+  std::string advertisedGame;
+  std::string moreGames;
+  std::string facebookShare;
+  std::string whatsAppShare;
+  std::string twitterShare;
+  std::string gameName;
+  HT_RECORD(contentServer, exitPage, otherGames, advertisedGame, moreGames, facebookShare, whatsAppShare, twitterShare,
+            gameName)
+};
 
 struct Deployment {
   std::string CommonDataURL;
@@ -23,11 +39,14 @@ struct Deployment {
   std::string NextScene;
   bool isPotraitGame = false;
   float ProbeTimeOut = 10.0f;
+  // Seconds a configuration document may take before the packed copy is used.
+  float RequestTimeOut = 10.0f;
+  DeploymentTemplate Template;
   // Set by the command line, never by the file: --offline, and --scene in place of NextScene.
   bool offline = false;
   std::string firstSceneOverride;
   HT_RECORD(CommonDataURL, BaseDataURL, CommomDataFileName, BaseDataFileName, PackedDocumentsHost, ProbeURL,
-            TimeServerURL, TrackServer, NextScene, isPotraitGame, ProbeTimeOut)
+            TimeServerURL, TrackServer, NextScene, isPotraitGame, ProbeTimeOut, RequestTimeOut, Template)
 
   // The packed file; an unreadable one gives empty addresses (one error line), so the start-up
   // finds no connection and the game still starts.

@@ -12,6 +12,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/store/player_prefs.h"
+#include "framework/deployment.h"
 #include "framework/internet_handler.h"
 #include "framework/main_thread.h"
 #include "framework/native_toast.h"
@@ -97,6 +98,22 @@ void PluginManager::NoteFirstScene(const std::string& name) {
 // Start-up.
 
 void PluginManager::StartupInitializeTasks() { CheckGameUpdatedVersion(); }
+
+void PluginManager::CreateDefaultServerJSON() {
+  const DeploymentTemplate& from = Deployment::Current().Template;
+  TemplateValues values;
+  values.contentServer = from.contentServer;
+  values.exitPage = from.exitPage;
+  for (size_t i = 0; i < values.otherGames.size() && i < from.otherGames.size(); ++i) values.otherGames[i] = from.otherGames[i];
+  values.advertisedGame = from.advertisedGame;
+  values.moreGames = from.moreGames;
+  values.facebookShare = from.facebookShare;
+  values.whatsAppShare = from.whatsAppShare;
+  values.twitterShare = from.twitterShare;
+  values.gameName = from.gameName;
+  engine::Log::Info(ToJson(TemplateCommonData(values)).dump());
+  engine::Log::Info(ToJson(TemplateBaseData(values)).dump());
+}
 
 void PluginManager::RequestingServerData() {
   if (!ServerDataHandler::Instance) {

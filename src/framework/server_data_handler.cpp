@@ -11,9 +11,6 @@
 namespace framework {
 namespace {
 
-// A document that does not arrive within this is taken as failed, so a server that hangs cannot
-// hold the start-up forever.
-constexpr double kDocumentTimeOut = 10.0;
 constexpr size_t kMaxDocumentBytes = 1024 * 1024;
 
 std::string Joined(const std::vector<std::string>& faults) {
@@ -47,7 +44,7 @@ template <class Record, class Parse>
 engine::Coroutine ServerDataHandler::LoadDocument(std::string url, std::string packedName, const char* label,
                                                   Parse parse, std::optional<Record>* record, Source* source) {
   engine::RequestOptions options;
-  options.timeoutSeconds = kDocumentTimeOut;
+  options.timeoutSeconds = requestTimeOut;
   options.maxBodyBytes = kMaxDocumentBytes;
   auto remote = engine::WebRequest::Get(url, options);
   co_await remote;

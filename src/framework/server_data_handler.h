@@ -25,6 +25,8 @@ class ServerDataHandler : public HandlerInstance<ServerDataHandler> {
   std::string BaseDataFileName;
   // Stands for "{host}" in the packed copies' links; set in the scene from the deployment.
   std::string PackedDocumentsHost;
+  // A document that takes longer is taken as failed, so a stalled server cannot hold the start.
+  float requestTimeOut = 10.0f;
 
   Source commonSource = Source::None;
   Source baseSource = Source::None;

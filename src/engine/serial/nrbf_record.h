@@ -41,7 +41,7 @@ struct NrbfClass {
 
 // The library name records of the game's own classes are written under.
 inline constexpr std::string_view kNrbfDefaultLibrary =
-    "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    "HighwayThrottle, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 // Caps on what the reader accepts; our own records are far below them.
 inline constexpr std::size_t kNrbfMaxFileBytes = 64 * 1024;

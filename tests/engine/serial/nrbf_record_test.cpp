@@ -70,7 +70,7 @@ std::string ReferenceGameDataFile(bool isRated) {
              0x02, 0x00, 0x00, 0x00,  //   LibraryId 2
              0x46,                    //   LibraryName: 70 bytes
          }) +
-         "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null" +
+         "HighwayThrottle, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null" +
          Bytes({
              0x05,  // ClassWithMembersAndTypes
              0x01,
