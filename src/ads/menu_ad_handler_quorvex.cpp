@@ -108,7 +108,8 @@ engine::Coroutine MenuAdHandler_Quorvex::LoadQuorvexAd() {
   if (!menuAdTexture) {
     // A cached picture that does not decode is dropped with its day stamp, so the next start
     // fetches a good one instead of showing nothing for a day.
-    engine::Log::Error("The cached house-ad picture cannot be shown; it is removed and fetched again at the next start");
+    engine::Log::Error(
+        "The cached house-ad picture cannot be shown; it is removed and fetched again at the next start");
     std::filesystem::remove(file, ec);
     engine::PlayerPrefs::DeleteKey(framework::GameConstants_Quorvex::MENUAD_DOWNLOADED);
     HandOver();
@@ -129,7 +130,8 @@ engine::Coroutine MenuAdHandler_Quorvex::CloseAfter(float seconds) {
 void MenuAdHandler_Quorvex::OnAdClick() {
   const std::string package = house_ad::PackageName();
   if (!framework::IsApplicationIdentifier(package)) {
-    engine::Log::Error("The house ad names '" + package + "', which is not an application identifier; no store page opens");
+    engine::Log::Error("The house ad names '" + package +
+                       "', which is not an application identifier; no store page opens");
     return;
   }
   platform::StoreLauncher::Open("market://details?id=" + package);

@@ -51,7 +51,8 @@ void QuorvexAdHandler_Quorvex::DownLoadAd() {
   // way swap the picture, so secure links keep their TLS.
   const std::string link = house_ad::PictureLink();
   if (!link.starts_with("https://") && !link.starts_with("http://")) {
-    engine::Log::Error("The house ad's picture address '" + link + "' is not a web address; the cached picture is kept");
+    engine::Log::Error("The house ad's picture address '" + link +
+                       "' is not a web address; the cached picture is kept");
     Ready();
     return;
   }

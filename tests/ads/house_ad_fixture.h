@@ -8,8 +8,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/net/scripted_web_backend.h"
 #include "engine/render/image_io.h"
+#include "engine/store/atomic_file.h"
 #include "engine/store/player_prefs.h"
 #include "framework/deployment.h"
 #include "framework/main_thread.h"
@@ -44,13 +43,11 @@ inline framework::DateTime Day(std::chrono::year_month_day ymd) { return std::ch
 inline const framework::DateTime kToday = Day(2030y / std::chrono::February / 1);
 inline const framework::DateTime kNow = kToday + 10h;
 
+// The whole file; empty when there is none.
 inline std::string ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
+  std::string bytes;
+  engine::ReadWholeFile(file, bytes, 16u << 20);
+  return bytes;
 }
 
 class HouseAdTest : public ::testing::Test {
@@ -109,7 +106,9 @@ class HouseAdTest : public ::testing::Test {
   void Cached(const std::string& previousPkg, const std::string& stamp, const std::string& bytes) {
     if (!previousPkg.empty()) engine::PlayerPrefs::SetString(kPackage, previousPkg);
     if (!stamp.empty()) engine::PlayerPrefs::SetString(kStamp, stamp);
-    if (!bytes.empty()) WriteBytes(PictureFile(), bytes);
+    if (!bytes.empty()) {
+      EXPECT_TRUE(engine::WriteFileAtomically(PictureFile(), bytes));
+    }
   }
 
   testing_support::TestWorld world;

@@ -102,7 +102,8 @@ TEST_F(HouseAdRefresh, UnreadableDayStampIsLoggedAndTheCacheIsRenewed) {
   Cached(kAdvertised, "2030-02-01 00:00", picture);
   Serve(kLandscapeLink, picture);
   ASSERT_TRUE(ContinueToGame());
-  EXPECT_TRUE(world.HasLog("The house ad's last download day cannot be read; the picture is fetched again", LogLevel::Error));
+  EXPECT_TRUE(
+      world.HasLog("The house ad's last download day cannot be read; the picture is fetched again", LogLevel::Error));
   EXPECT_EQ(PlayerPrefs::GetString(kStamp), "2030-02-01T00:00:00");
 }
 
@@ -137,12 +138,13 @@ TEST_P(HouseAdDownloadFailure, StoresNothingAndStillHandsOver) {
   EXPECT_EQ(PlayerPrefs::GetString(kPackage), kAdvertised);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HouseAdDownloadFailure,
-                         ::testing::Values(FailureCase{"ConnectionLost", {0, "", "Connection reset by peer"}},
-                                           FailureCase{"NotFound", {404, "<html>not here</html>", ""}},
-                                           FailureCase{"ServerError", {503, "", ""}},
-                                           FailureCase{"LargerThanAPictureMayBe", {200, std::string((4u << 20) + 1, 'x'), ""}}),
-                         [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HouseAdDownloadFailure,
+    ::testing::Values(FailureCase{"ConnectionLost", {0, "", "Connection reset by peer"}},
+                      FailureCase{"NotFound", {404, "<html>not here</html>", ""}},
+                      FailureCase{"ServerError", {503, "", ""}},
+                      FailureCase{"LargerThanAPictureMayBe", {200, std::string((4u << 20) + 1, 'x'), ""}}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HouseAdRefresh, UnreachableNetworkFetchesNothingAndGoesOn) {
   platform::NetworkReachability::Override(platform::NetworkReachability::State::NotReachable);

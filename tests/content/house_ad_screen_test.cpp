@@ -151,8 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](framework::ServerDataHandler& d) {
                        d.BaseData->MenuAds = std::vector<ADS>{ADS::ENGINEADS, ADS::QUORVEX};
                      }},
-        StraightCase{"EmptyList",
-                     [](framework::ServerDataHandler& d) { d.BaseData->MenuAds = std::vector<ADS>{}; }},
+        StraightCase{"EmptyList", [](framework::ServerDataHandler& d) { d.BaseData->MenuAds = std::vector<ADS>{}; }},
         StraightCase{"NoList", [](framework::ServerDataHandler& d) { d.BaseData->MenuAds.reset(); }},
         StraightCase{"NoConfiguration",
                      [](framework::ServerDataHandler& d) {
