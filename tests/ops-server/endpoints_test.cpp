@@ -80,6 +80,13 @@ TEST_F(OpsServerTest, ServedGamesDocumentPutsTheHouseAdFirstAndOtherGamesHaveNon
   EXPECT_EQ(base->MenuAds, (std::vector<ADS>{ADS::QUORVEX, ADS::ADMOB}));
   EXPECT_EQ(base->InterstitialAds, (std::vector<ADS>{ADS::VUNGLE, ADS::ENGINEADS, ADS::ADMOB}));
 
+  for (const auto& link : {base->Share.FacebookShare, base->Share.WhatsAppShare, base->Share.TwitterShare}) {
+    ASSERT_TRUE(link && link->starts_with(server_->baseUrl()));
+    const auto page = client.Get(link->substr(server_->baseUrl().size()));
+    ASSERT_TRUE(page) << *link;
+    EXPECT_EQ(page->status, 200) << *link;
+  }
+
   const auto other = client.Get("/config/com.quorvex.citydrift/base.json");
   ASSERT_TRUE(other);
   EXPECT_EQ(other->status, 404);

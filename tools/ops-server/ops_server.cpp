@@ -12,6 +12,7 @@
 #include "ops-server/names.h"
 #include "ops-server/pictures.h"
 #include "ops-server/publisher_games.h"
+#include "ops-server/share_page.h"
 
 namespace ops {
 namespace {
@@ -93,7 +94,7 @@ std::unique_ptr<OpsServer> OpsServer::Create(const ServerOptions& options, LogLi
 bool OpsServer::Prepare(const ServerOptions& options, std::string& error) {
   data_ = options.data;
   std::error_code made;
-  for (const char* folder : {"", "ads", "exit", "documents"}) {
+  for (const char* folder : {"", "ads", "exit", "share", "documents"}) {
     std::filesystem::create_directories(data_ / folder, made);
     if (made) {
       error = "cannot make " + (data_ / folder).string() + ": " + made.message();
@@ -148,7 +149,10 @@ bool OpsServer::Prepare(const ServerOptions& options, std::string& error) {
                                        : options.publicUrl;
 
   documents_ = std::make_unique<DocumentStore>(data_ / "documents", StartingDocuments(baseUrl_), log_);
-  if (!EnsurePictures(data_ / "ads", log_, error) || !EnsureExitPages(data_ / "exit", error)) return false;
+  if (!EnsurePictures(data_ / "ads", log_, error) || !EnsureExitPages(data_ / "exit", error) ||
+      !EnsureSharePages(data_ / "share", error)) {
+    return false;
+  }
   for (const auto& [endpoint, fault] : options.faults) faults_.Set(endpoint, fault);
   AddRoutes();
   return true;
@@ -177,6 +181,9 @@ void OpsServer::AddRoutes() {
              [this](const auto& request, auto& response) { GetFile(request, response, "ads", ".jpg", "image/jpeg"); });
   http_->Get(R"(/exit/([^/]+)\.html)", [this](const auto& request, auto& response) {
     GetFile(request, response, "exit", ".html", "text/html; charset=utf-8");
+  });
+  http_->Get(R"(/share/([^/]+)\.html)", [this](const auto& request, auto& response) {
+    GetFile(request, response, "share", ".html", "text/html; charset=utf-8");
   });
   http_->Get("/stats", [this](const auto&, auto& response) { GetStats(response); });
   http_->Post("/admin/fault", [this](const auto& request, auto& response) { SetFault(request, response); });

@@ -10,6 +10,7 @@
 //   GET  /config/ID/base.json                   the per-game document (404 until there is one)
 //   PUT  both documents (admin)                 replaces it after the game's own check
 //   GET  /ads/NAME.jpg, /exit/NAME.html         house-ad pictures and exit pages
+//   GET  /share/NAME.html                       the pages shares link to
 //   GET  /stats                                 install counts, requests per endpoint, faults
 //   POST /admin/fault (admin)                   {"endpoint": "time", "fault": "slow:12"}
 
