@@ -61,7 +61,7 @@ void QuorvexAdHandler_Quorvex::DownLoadAd() {
 
 engine::Coroutine QuorvexAdHandler_Quorvex::Download(std::string link) {
   engine::RequestOptions options;
-  options.timeoutSeconds = kDownloadTimeOut;
+  options.timeoutSeconds = downloadTimeOut;
   options.maxBodyBytes = kMaxPictureBytes;
   auto request = engine::WebRequest::Download(link, house_ad::PictureFile(), options);
   co_await request;

@@ -88,7 +88,7 @@ void AddHandlers(GameObject* hubObject) {
   hubObject->AddComponent<accounts::GameDataHandler>();
   hubObject->AddComponent<accounts::GooglePlayGamesHandler>();
   hubObject->AddComponent<ads::BridgeManager_Quorvex>();
-  hubObject->AddComponent<ads::QuorvexAdHandler_Quorvex>();
+  hubObject->AddComponent<ads::QuorvexAdHandler_Quorvex>()->downloadTimeOut = deployment.RequestTimeOut;
   hubObject->AddComponent<ads::AdmobHandler_Quorvex>();
   hubObject->AddComponent<ads::EngineAdsHandler_Quorvex>();
   hubObject->AddComponent<ads::VungleAdHandler_Quorvex>();
