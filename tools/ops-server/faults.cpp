@@ -168,8 +168,7 @@ bool PlayFault(const Fault& fault, const httplib::Request& request, httplib::Res
       response.status = 200;
       auto chunk = std::make_shared<std::string>(64 * 1024, ' ');
       response.set_content_provider(fault.bytes, type,
-                                    [chunk](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                      (void)offset;
+                                    [chunk](std::size_t, std::size_t length, httplib::DataSink& sink) {
                                       return sink.write(chunk->data(), std::min(length, chunk->size()));
                                     });
       return true;
