@@ -77,7 +77,7 @@ void AddHandlers(GameObject* hubObject) {
   probe->offline = deployment.offline;
   hubObject->AddComponent<MainThread>();
   hubObject->AddComponent<QuorvexLibHandler_Quorvex>();
-  hubObject->AddComponent<LocalNotificationHandler_Quorvex>();
+  hubObject->AddComponent<LocalNotificationHandler_Quorvex>()->notificationTexts = deployment.NotificationTexts;
   hubObject->AddComponent<PushServiceHandler_Quorvex>();
   hubObject->AddComponent<AnalyticsHandler_Quorvex>();
   hubObject->AddComponent<CrashReportHandler_Quorvex>();

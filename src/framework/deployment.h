@@ -41,12 +41,15 @@ struct Deployment {
   float ProbeTimeOut = 10.0f;
   // Seconds a configuration document or the house-ad picture may take before it counts as failed.
   float RequestTimeOut = 10.0f;
+  // The texts of the daily reminders scheduled while the game is in the background.
+  std::vector<std::string> NotificationTexts;
   DeploymentTemplate Template;
   // Set by the command line, never by the file: --offline, and --scene in place of NextScene.
   bool offline = false;
   std::string firstSceneOverride;
   HT_RECORD(CommonDataURL, BaseDataURL, CommomDataFileName, BaseDataFileName, PackedDocumentsHost, ProbeURL,
-            TimeServerURL, TrackServer, NextScene, isPotraitGame, ProbeTimeOut, RequestTimeOut, Template)
+            TimeServerURL, TrackServer, NextScene, isPotraitGame, ProbeTimeOut, RequestTimeOut, NotificationTexts,
+            Template)
 
   // The packed file; an unreadable one gives empty addresses (one error line), so the start-up
   // finds no connection and the game still starts.

@@ -38,7 +38,8 @@ class StoreLauncher {
         {"market://developer?id=", "/store/apps/developer?id="},
     };
     for (const auto& [prefix, path] : kPages) {
-      if (link.starts_with(prefix)) return std::string(kWebHost) + std::string(path) + Encode(link.substr(prefix.size()));
+      if (link.starts_with(prefix))
+        return std::string(kWebHost) + std::string(path) + Encode(link.substr(prefix.size()));
     }
     return "";
   }

@@ -56,7 +56,11 @@ engine::Coroutine PauseMenu::FindCameraShake() {
 }
 
 void PauseMenu::Update() {
-  if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) Pause();
+  if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+  // A running ride takes the press for its pause, so the framework's back key (the exit page)
+  // waits for the next one; a ride already paused or finished leaves it to the framework.
+  if (!isFinished && engine::Time::timeScale() > 0.0f) engine::Input::UseKey(engine::KeyCode::Escape);
+  Pause();
 }
 
 void PauseMenu::Pause() {

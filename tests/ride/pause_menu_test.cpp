@@ -9,6 +9,7 @@
 
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/input/input_service.h"
 #include "engine/input/scripted_input.h"
 #include "engine/ui/dropdown.h"
@@ -179,6 +180,25 @@ TEST_F(PauseTest, AFinishedRideIgnoresPause) {
   EXPECT_TRUE(shake->isActive);
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+// The framework's back key (the exit page) defers to a press the ride used for its pause.
+TEST_F(PauseTest, OnlyARunningRideKeepsTheBackKeyPressForItself) {
+  script.TapKey(KeyCode::Escape);
+  world.Step();
+  EXPECT_TRUE(Input::IsKeyUsed(KeyCode::Escape));
+  ASSERT_EQ(Time::timeScale(), 0.0f);
+
+  script.TapKey(KeyCode::Escape);
+  world.Step();
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+  EXPECT_FALSE(Input::IsKeyUsed(KeyCode::Escape));
+
+  menu->Resume();
+  menu->isFinished = true;
+  script.TapKey(KeyCode::Escape);
+  world.Step();
+  EXPECT_FALSE(Input::IsKeyUsed(KeyCode::Escape));
 }
 
 TEST_F(PauseTest, PausesWithoutAHub) {

@@ -53,6 +53,13 @@ bool Input::GetKeyUp(KeyCode key) {
   return i && Frame().up[i];
 }
 
+void Input::UseKey(KeyCode key) { InputService::Get().MarkKeyUsed(key); }
+
+bool Input::IsKeyUsed(KeyCode key) {
+  const int i = KeyIndex(key);
+  return i && Frame().used[i];
+}
+
 bool Input::anyKey() { return (Frame().held | Frame().down).any(); }
 
 bool Input::anyKeyDown() { return Frame().down.any(); }

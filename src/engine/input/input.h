@@ -30,6 +30,13 @@ class Input {
   static bool anyKey();
   static bool anyKeyDown();
 
+  // Two parts of the game may listen to one key: the back key pauses a running ride and elsewhere
+  // opens the exit page. The part that acted on this frame's press marks it used; a part that
+  // defers tests IsKeyUsed, from a later step of the frame (LateUpdate), so the order of the
+  // components' Updates does not matter. The mark ends with the frame.
+  static void UseKey(KeyCode key);
+  static bool IsKeyUsed(KeyCode key);
+
   static float GetAxis(const std::string& name);
   // Without the keys' smoothing: keys give -1, 0 or 1.
   static float GetAxisRaw(const std::string& name);

@@ -15,6 +15,7 @@ struct InputFrame {
   std::bitset<kKeyCodeCount> held;  // down after this frame's events
   std::bitset<kKeyCodeCount> down;  // went down this frame
   std::bitset<kKeyCodeCount> up;    // went up this frame
+  std::bitset<kKeyCodeCount> used;  // this frame's press was acted on (Input::UseKey)
 
   // Key parts of "Horizontal" and "Vertical": smoothed, and the unsmoothed -1, 0 or 1.
   float horizontalKeys = 0.0f, verticalKeys = 0.0f;

@@ -56,6 +56,7 @@ void InputService::SetSource(std::unique_ptr<InputSource> source) {
 void InputService::BeginFrame() {
   frame_.down.reset();
   frame_.up.reset();
+  frame_.used.reset();
   frame_.mouseDelta = Vector2(0.0f);
   frame_.scrollNotches = 0.0f;
   touchEvents_.clear();
@@ -72,6 +73,11 @@ void InputService::BeginFrame() {
   frame_.horizontalKeys = StepKeyAxis(frame_.horizontalKeys, frame_.horizontalKeysRaw, dt);
   frame_.verticalKeys = StepKeyAxis(frame_.verticalKeys, frame_.verticalKeysRaw, dt);
   frame_.tilt = Mathf::MoveTowards(frame_.tilt, KeyTarget({K::E}, {K::Q}) * kTiltKeyG, kTiltRate * dt);
+}
+
+void InputService::MarkKeyUsed(KeyCode key) {
+  const int i = static_cast<int>(key);
+  if (i > 0 && i < kKeyCodeCount) frame_.used[i] = true;
 }
 
 void InputService::ReportOnce(const std::string& line) {

@@ -51,6 +51,8 @@ class InputService : public EngineService {
 
   void BeginFrame() override;
   const InputFrame& frame() const { return frame_; }
+  // Input::UseKey: the mark lasts until the next BeginFrame.
+  void MarkKeyUsed(KeyCode key);
 
   // Asked by Input::IsPointerOverUi; set by the interface module.
   void SetPointerOverUiQuery(std::function<bool(int pointerId)> query) { overUi_ = std::move(query); }

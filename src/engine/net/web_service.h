@@ -56,6 +56,9 @@ class WebService : public EngineService {
   void SetNetworkWaitPerFrame(double seconds) { networkWait_ = seconds; }
   void BeginFrame() override { Poll(); }
 
+  // The URL without query, fragment or credentials: keys never reach the log.
+  static std::string LoggableUrl(const std::string& url);
+
  private:
   friend class WebRequest;
 
@@ -83,8 +86,6 @@ class WebService : public EngineService {
   std::shared_ptr<WebRequest> Submit(const std::string& url, const std::filesystem::path& file,
                                      const RequestOptions& options);
   static void ReportMissingService();
-  // The URL without query, fragment or credentials: keys never reach the log.
-  static std::string LoggableUrl(const std::string& url);
 
   void WorkerLoop();
   void StartJob(Job job, std::vector<Result>& finished);

@@ -86,6 +86,43 @@ TEST_F(InputTest, UpdateSeesOneDownPerPress) {
   EXPECT_EQ(counter->downs, 2);
 }
 
+// One listener takes the press in Update; another, deferring, looks in LateUpdate.
+class BackKeyPair : public Component {
+ public:
+  bool take = true;
+  int taken = 0, leftAlone = 0, deferred = 0;
+  void Update() override {
+    if (take && Input::GetKeyDown(KeyCode::Escape)) {
+      Input::UseKey(KeyCode::Escape);
+      ++taken;
+    }
+  }
+  void LateUpdate() override {
+    if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    Input::IsKeyUsed(KeyCode::Escape) ? ++deferred : ++leftAlone;
+  }
+};
+
+TEST_F(InputTest, AUsedPressIsUsedForTheRestOfItsFrameOnly) {
+  auto* pair = GameObject::Create("Listeners")->AddComponent<BackKeyPair>();
+  script.TapKey(KeyCode::Escape);
+  world.Step();
+  EXPECT_EQ(pair->taken, 1);
+  EXPECT_EQ(pair->deferred, 1);
+  EXPECT_EQ(pair->leftAlone, 0);
+  EXPECT_FALSE(Input::IsKeyUsed(KeyCode::Return));
+
+  world.Step();
+  EXPECT_FALSE(Input::IsKeyUsed(KeyCode::Escape));
+  pair->take = false;
+  script.TapKey(KeyCode::Escape);
+  world.Step();
+  EXPECT_EQ(pair->leftAlone, 1);
+  EXPECT_EQ(pair->deferred, 1);
+  Input::UseKey(KeyCode::None);  // no key: nothing to mark
+  EXPECT_FALSE(Input::IsKeyUsed(KeyCode::None));
+}
+
 TEST_F(InputTest, MouseButtonsAreKeysForAnyKey) {
   world.Step();
   EXPECT_FALSE(Input::anyKey());

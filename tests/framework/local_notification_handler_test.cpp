@@ -1,0 +1,111 @@
+// Daily reminders: scheduled through the native bridge when the game goes to the background,
+// cancelled when it comes back, with the scheduled ids remembered under "NotificationIds".
+
+#include <gtest/gtest.h>
+
+#include "bridge_fixture.h"
+#include "engine/store/player_prefs.h"
+#include "framework/local_notification_handler_quorvex.h"
+
+namespace bridge_testing {
+namespace {
+
+using engine::PlayerPrefs;
+
+class Reminders : public BridgeTest {
+ protected:
+  Reminders() { reminders->notificationTexts = {"Ride again", "Traffic is light", "New record?"}; }
+  void Pause(bool paused) {
+    world.engine().NotifyPause(paused);
+    world.Step();
+  }
+  // The ids of the calls to one companion method.
+  std::vector<std::int32_t> Ids(const std::string& method) const {
+    std::vector<std::int32_t> ids;
+    for (const NativeArgs& args : companion->CallsTo(method)) ids.push_back(std::get<std::int32_t>(args[0]));
+    return ids;
+  }
+  static std::string Stored() { return PlayerPrefs::GetString("NotificationIds", "<absent>"); }
+};
+
+TEST_F(Reminders, PausingSchedulesOnePerDayAndResumingCancelsThem) {
+  Pause(true);
+  const auto scheduled = companion->CallsTo("SetNotification");
+  ASSERT_EQ(scheduled.size(), 3u);
+  for (std::int32_t day = 1; day <= 3; ++day) {
+    const NativeArgs& args = scheduled[day - 1];
+    EXPECT_EQ(std::get<std::int32_t>(args[0]), 1000 + day);
+    EXPECT_EQ(std::get<std::int64_t>(args[1]), day * 86'400'000LL);
+    EXPECT_EQ(std::get<std::string>(args[2]), "Highway Throttle");
+    const std::string& text = std::get<std::string>(args[3]);
+    EXPECT_TRUE(text == "Ride again" || text == "Traffic is light" || text == "New record?") << text;
+  }
+  EXPECT_EQ(Stored(), "1001#1002#1003#");
+  EXPECT_EQ(reminders->notificationString, "1001#1002#1003#");
+
+  Pause(false);
+  EXPECT_EQ(Ids("CancelNotification"), (std::vector<std::int32_t>{1001, 1002, 1003}));
+  EXPECT_EQ(Stored(), "");
+}
+
+// The engine passes one notice per change; a platform may still report a pause twice.
+TEST_F(Reminders, TwoPausesInARowListEachIdTwice) {
+  reminders->OnApplicationPause(true);
+  reminders->OnApplicationPause(true);
+  EXPECT_EQ(Ids("SetNotification"), (std::vector<std::int32_t>{1001, 1002, 1003, 1001, 1002, 1003}));
+  EXPECT_EQ(Stored(), "1001#1002#1003#1001#1002#1003#");
+  reminders->OnApplicationPause(false);
+  EXPECT_EQ(Ids("CancelNotification"), (std::vector<std::int32_t>{1001, 1002, 1003, 1001, 1002, 1003}));
+  EXPECT_EQ(Stored(), "");
+}
+
+TEST_F(Reminders, WithoutTextsPausingSchedulesNothing) {
+  reminders->notificationTexts.clear();
+  Pause(true);
+  EXPECT_TRUE(companion->CallsTo("SetNotification").empty());
+  EXPECT_EQ(Stored(), "");  // as the bridge's start left it
+}
+
+struct StoredCase {
+  const char* name;
+  std::string stored;
+  std::vector<std::int32_t> cancelled;
+};
+
+void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.name; }
+
+class StoredIds : public Reminders, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredIds, OnlyWellFormedIdsAreCancelledAndTheValueIsEmptiedAnyway) {
+  PlayerPrefs::SetString("NotificationIds", GetParam().stored);
+  Pause(true);
+  companion->ClearCalls();
+  PlayerPrefs::SetString("NotificationIds", GetParam().stored);
+  Pause(false);
+  EXPECT_EQ(Ids("CancelNotification"), GetParam().cancelled);
+  EXPECT_EQ(Stored(), "");
+  EXPECT_EQ(reminders->notificationString, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StoredIds,
+                         ::testing::Values(StoredCase{"Empty", "", {}},
+                                           StoredCase{"NoTrailingSeparator", "1001#1002", {1001, 1002}},
+                                           StoredCase{"GarbageBetween", "1001#abc##1002#x1#1003x#", {1001, 1002}},
+                                           StoredCase{"ZeroAndNegative", "0#-5#1001#", {1001}},
+                                           StoredCase{"SignsAndBlanks", "+7# 8#9 #", {}},
+                                           StoredCase{"TooLargeForAnId", "99999999999#1002#", {1002}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Reminders, WithoutTheBridgeNothingHappensOnPauseChanges) {
+  engine::Destroy(bridge);
+  world.Step();
+  ASSERT_FALSE(framework::QuorvexLibHandler_Quorvex::Instance);
+  PlayerPrefs::SetString("NotificationIds", "1001#");
+  Pause(true);
+  Pause(false);
+  EXPECT_TRUE(companion->calls().empty());
+  EXPECT_EQ(Stored(), "1001#");
+}
+
+}  // namespace
+}  // namespace bridge_testing
