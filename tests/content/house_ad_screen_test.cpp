@@ -20,6 +20,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/ui_simulation.h"
 #include "framework/quorvex_lib_handler_quorvex.h"
+#include "platform/scripted_companion.h"
 
 namespace house_ad_screen_test {
 namespace {
@@ -239,6 +240,26 @@ TEST_F(HouseAdScreen, SecondVisitInTheRunGoesStraightOn) {
   const Way again = RunToFirstScene();
   EXPECT_TRUE(again.reachedFirstScene);
   EXPECT_FALSE(again.panelShown);
+}
+
+}  // namespace
+}  // namespace house_ad_screen_test
+
+namespace house_ad_screen_test {
+namespace {
+
+TEST_F(HouseAdScreen, AnAdvertisedGameAlreadyInstalledShowsNoHouseAd) {
+  auto companion = std::make_shared<platform::ScriptedCompanion>();
+  companion->ScriptBoolean("isAppInstalled", [](const platform::NativeArgs& args) {
+    return !args.empty() && std::get<std::string>(args[0]) == kAdvertised;
+  });
+  framework::QuorvexLibHandler_Quorvex::Instance->nativeFunctionalities = companion;
+  Cached(kAdvertised, "2030-02-01T00:00:00", picture);
+  ASSERT_TRUE(OpenBaseScene());
+  const Way way = RunToFirstScene();
+  EXPECT_TRUE(way.reachedFirstScene);
+  EXPECT_FALSE(way.panelShown);
+  EXPECT_EQ(companion->CallsTo("isAppInstalled").size(), 1u);
 }
 
 }  // namespace
