@@ -19,9 +19,10 @@ configure: deps $(BUILD_DIR)/build.ninja
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# In a window when one opens; without a display, a three-minute headless ride on autopilot.
+# In a window when one opens; without a display, a three-minute headless ride on autopilot. The
+# game talks to its own operations server on loopback, started for the run and stopped after it.
 play: build
-	@$(BUILD_DIR)/highway-throttle --demo-without-window --report $(BUILD_DIR)/last-run.json
+	@bash scripts/play.sh $(BUILD_DIR) --demo-without-window --report $(BUILD_DIR)/last-run.json
 
 test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

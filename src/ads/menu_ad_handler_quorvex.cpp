@@ -35,8 +35,10 @@ void NoteLaunchAd(const char* what) {
 }  // namespace
 
 void MenuAdHandler_Quorvex::Start() {
+  // The connection went between the start-up and this screen: nothing else will load the local
+  // game data for this run, so it is loaded here as on every other way out.
   if (platform::NetworkReachability::Current() == platform::NetworkReachability::State::NotReachable) {
-    LoadGameScene();
+    HandOver();
     return;
   }
   LoadMenuAd();
@@ -106,6 +108,8 @@ engine::Coroutine MenuAdHandler_Quorvex::LoadQuorvexAd() {
   if (!menuAdTexture) {
     // A cached picture that does not decode is dropped with its day stamp, so the next start
     // fetches a good one instead of showing nothing for a day.
+    engine::Log::Error(
+        "The cached house-ad picture cannot be shown; it is removed and fetched again at the next start");
     std::filesystem::remove(file, ec);
     engine::PlayerPrefs::DeleteKey(framework::GameConstants_Quorvex::MENUAD_DOWNLOADED);
     HandOver();
@@ -126,7 +130,8 @@ engine::Coroutine MenuAdHandler_Quorvex::CloseAfter(float seconds) {
 void MenuAdHandler_Quorvex::OnAdClick() {
   const std::string package = house_ad::PackageName();
   if (!framework::IsApplicationIdentifier(package)) {
-    engine::Log::Error("The house ad names '" + package + "', which is not an application identifier; no store page opens");
+    engine::Log::Error("The house ad names '" + package +
+                       "', which is not an application identifier; no store page opens");
     return;
   }
   platform::StoreLauncher::Open("market://details?id=" + package);
@@ -159,6 +164,18 @@ void MenuAdHandler_Quorvex::LoadGameScene() {
 }
 
 void MenuAdHandler_Quorvex::GooglePlayGamesMainThread() { HandOver(); }
+
+void MenuAdHandler_Quorvex::ShowInterstitial() {
+  if (PluginManager::Instance) PluginManager::Instance->ShowLevelCompletedInterstitialAd();
+}
+
+void MenuAdHandler_Quorvex::ShowRewardedVideo() {
+  if (PluginManager::Instance) PluginManager::Instance->ShowRewardedVideoAd(framework::RewardType_Quorvex::Revive);
+}
+
+void MenuAdHandler_Quorvex::RequestInterstitial() {
+  if (PluginManager::Instance) PluginManager::Instance->RequestInterstitial();
+}
 
 void MenuAdHandler_Quorvex::OnApplicationPause(bool paused) {
   // Back from the store page the house ad sent the player to.

@@ -38,6 +38,10 @@ class MenuAdHandler_Quorvex : public framework::HandlerInstance<MenuAdHandler_Qu
   void DisableMenuAd();
   void LoadGameScene();
   void GooglePlayGamesMainThread();
+  // For the screen's test buttons: the hub's ad operations.
+  void ShowInterstitial();
+  void ShowRewardedVideo();
+  void RequestInterstitial();
 
   void Start() override;
   void OnApplicationPause(bool paused) override;

@@ -26,9 +26,12 @@ engine::Coroutine QuorvexAdHandler_Quorvex::Initialize() {
   if (samePackage && PlayerPrefs::HasKey(GameConstants_Quorvex::MENUAD_DOWNLOADED)) {
     const auto last = house_ad::ParseDayStamp(PlayerPrefs::GetString(GameConstants_Quorvex::MENUAD_DOWNLOADED));
     // A stamp that cannot be read back counts as old, so the picture is simply fetched again.
+    if (!last) engine::Log::Error("The house ad's last download day cannot be read; the picture is fetched again");
     const double days =
         last ? std::chrono::duration<double, std::ratio<86400>>(house_ad::Today() - *last).count() : 1.0;
-    if (days >= 1.0) {
+    // A day still to come was stamped by a clock running ahead; waiting for it could keep an old
+    // picture for years, so it counts as old too.
+    if (days >= 1.0 || days < 0.0) {
       DownLoadAd();
     } else {
       Ready();
@@ -48,7 +51,8 @@ void QuorvexAdHandler_Quorvex::DownLoadAd() {
   // way swap the picture, so secure links keep their TLS.
   const std::string link = house_ad::PictureLink();
   if (!link.starts_with("https://") && !link.starts_with("http://")) {
-    engine::Log::Error("The house ad's picture address '" + link + "' is not a web address; the cached picture is kept");
+    engine::Log::Error("The house ad's picture address '" + link +
+                       "' is not a web address; the cached picture is kept");
     Ready();
     return;
   }
@@ -57,7 +61,7 @@ void QuorvexAdHandler_Quorvex::DownLoadAd() {
 
 engine::Coroutine QuorvexAdHandler_Quorvex::Download(std::string link) {
   engine::RequestOptions options;
-  options.timeoutSeconds = kDownloadTimeOut;
+  options.timeoutSeconds = downloadTimeOut;
   options.maxBodyBytes = kMaxPictureBytes;
   auto request = engine::WebRequest::Download(link, house_ad::PictureFile(), options);
   co_await request;

@@ -16,10 +16,9 @@ namespace ads {
 
 class QuorvexAdHandler_Quorvex : public framework::HandlerInstance<QuorvexAdHandler_Quorvex> {
  public:
-  // The download gives up after this, so a stalled server cannot hold the start-up.
-  static constexpr double kDownloadTimeOut = 15.0;
-
   bool isIntialized = false;
+  // Seconds the download may take, so a stalled server cannot hold the start-up; set in the scene.
+  float downloadTimeOut = 10.0f;
 
   // Started by the hub when the first launch-ad source is the house ad.
   engine::Coroutine Initialize();

@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/random.h"
+#include "engine/net/web_service.h"
 #include "engine/render/render_service.h"
 #include "engine/store/player_prefs.h"
 #include "engine/window/window.h"
@@ -118,6 +119,9 @@ int Run(const Options& options) {
     return 2;
   }
   SetUpFramework(options, headless, first);
+  // A headless run given a server talks to a real network: each frame then stands for up to its
+  // own length of real time while a request is out, so the framework's time-outs keep their meaning.
+  if (headless && !options.opsUrl.empty()) engine::WebService::Of(engine).SetNetworkWaitPerFrame(options.fixedDt);
   engine::SceneManager::LoadScene(0);
 
   // A windowed run lasts until the player quits, unless a number of frames was asked for.

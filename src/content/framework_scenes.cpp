@@ -88,7 +88,7 @@ void AddHandlers(GameObject* hubObject) {
   hubObject->AddComponent<accounts::GameDataHandler>();
   hubObject->AddComponent<accounts::GooglePlayGamesHandler>();
   hubObject->AddComponent<ads::BridgeManager_Quorvex>();
-  hubObject->AddComponent<ads::QuorvexAdHandler_Quorvex>();
+  hubObject->AddComponent<ads::QuorvexAdHandler_Quorvex>()->downloadTimeOut = deployment.RequestTimeOut;
   hubObject->AddComponent<ads::AdmobHandler_Quorvex>();
   hubObject->AddComponent<ads::EngineAdsHandler_Quorvex>();
   hubObject->AddComponent<ads::VungleAdHandler_Quorvex>();
@@ -113,12 +113,15 @@ void BuildBaseScene(engine::SceneStages&) {
   handler->autoCloseSeconds = engine::WindowService::Find() ? 0.0f : kHeadlessAdSeconds;
 
   GameObject* panel = Plate("MenuAd", canvas->transform(), kCentre, {0.0f, 0.0f}, {1280.0f, 720.0f}, kBackdrop, 0.0f);
-  const bool portrait = framework::Deployment::Current().isPotraitGame;
+  // The hub's setting chooses the picture, so it chooses the picture's room too.
+  const bool portrait = framework::PluginManager::Instance ? framework::PluginManager::Instance->isPotraitGame
+                                                           : framework::Deployment::Current().isPotraitGame;
   const engine::Vector2 pictureSize = portrait ? engine::Vector2{338.0f, 600.0f} : engine::Vector2{1000.0f, 620.0f};
   GameObject* picture = GameObject::Create("MenuAdPicture", panel->transform());
   Rect(picture, kCentre, {0.0f, 0.0f}, pictureSize);
   auto* image = picture->AddComponent<ui::Image>();
   image->preserveAspect = true;
+  image->cornerRadius = 16.0f;
   handler->menuAd = image;
   handler->MenuAd = panel;
   engine::Ref<ads::MenuAdHandler_Quorvex> screen = handler;

@@ -39,7 +39,7 @@ struct Deployment {
   std::string NextScene;
   bool isPotraitGame = false;
   float ProbeTimeOut = 10.0f;
-  // Seconds a configuration document may take before the packed copy is used.
+  // Seconds a configuration document or the house-ad picture may take before it counts as failed.
   float RequestTimeOut = 10.0f;
   // The texts of the daily reminders scheduled while the game is in the background.
   std::vector<std::string> NotificationTexts;

@@ -73,6 +73,7 @@ void WebService::Stop() {
   for (auto& [id, job] : inFlight_) unfinished.push_back(std::move(job));
   inFlight_.clear();
   immediatePending_ = 0;
+  networkPending_ = 0;
   if (!unfinished.empty()) {
     Log::Info("Web service stopped with " + std::to_string(unfinished.size()) + " requests unfinished");
   }
@@ -120,7 +121,11 @@ std::shared_ptr<WebRequest> WebService::Submit(const std::string& url, const std
   {
     std::lock_guard lock(mutex_);
     job.id = nextId_++;
-    if (job.immediate) ++immediatePending_;
+    if (job.immediate) {
+      ++immediatePending_;
+    } else {
+      ++networkPending_;
+    }
     submitted_.push_back(std::move(job));
   }
   wake_.notify_one();
@@ -135,6 +140,10 @@ void WebService::Poll() {
     // Answers that need no network (local files, a scripted responder) are promised for the very
     // next frame, which keeps tests deterministic; they take the worker a moment at most.
     delivered_.wait(lock, [this] { return immediatePending_ == 0 || stopping_; });
+    if (networkWait_ > 0.0 && completed_.empty()) {
+      delivered_.wait_for(lock, std::chrono::duration<double>(networkWait_),
+                          [this] { return networkPending_ == 0 || !completed_.empty() || stopping_; });
+    }
     results.swap(completed_);
   }
   for (auto& r : results) {
@@ -179,7 +188,11 @@ void WebService::Deliver(std::vector<Result>& finished) {
   {
     std::lock_guard lock(mutex_);
     for (auto& r : finished) {
-      if (r.immediate) --immediatePending_;
+      if (r.immediate) {
+        --immediatePending_;
+      } else {
+        --networkPending_;
+      }
       completed_.push_back(std::move(r));
     }
   }

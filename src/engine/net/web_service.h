@@ -48,6 +48,12 @@ class WebService : public EngineService {
 
   // Main thread: finished transfers become visible to their requests.
   void Poll();
+
+  // On a fixed frame clock (headless runs) frames pass far faster than a real network answers, so
+  // time-outs counted in frames would fire before any answer could arrive. With a wait set, Poll
+  // lets each frame stand for up to this much real time while network transfers are out, waiting
+  // for an answer. 0 (the default, and what tests use) never waits for the network.
+  void SetNetworkWaitPerFrame(double seconds) { networkWait_ = seconds; }
   void BeginFrame() override { Poll(); }
 
   // The URL without query, fragment or credentials: keys never reach the log.
@@ -94,6 +100,8 @@ class WebService : public EngineService {
   std::condition_variable delivered_;  // Poll: results queued
   bool stopping_ = false;              // from Stop until the worker starts again
   int immediatePending_ = 0;
+  int networkPending_ = 0;  // submitted transfers that need the network, not yet delivered
+  double networkWait_ = 0.0;
   std::vector<Job> submitted_;
   std::vector<Result> completed_;
 
