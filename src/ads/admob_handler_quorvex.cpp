@@ -20,8 +20,18 @@ void AdmobHandler_Quorvex::Initialize() {
 }
 
 void AdmobHandler_Quorvex::RequestInterstitial(RequestPage requestPage) {
-  if (!PluginManager::Instance || !PluginManager::Instance->isInternetAvailable) return;
-  if (requestPage != RequestPage::Menu_Page && requestPage != RequestPage::Game_Page) return;
+  PluginManager* hub = PluginManager::Instance.get();
+  if (!hub || !hub->isInternetAvailable) return;
+  if (requestPage == RequestPage::Game_Page) {
+    const auto* data = framework::ServerDataHandler::Instance.get();
+    const float delay = data && data->BaseData ? data->BaseData->AdsDelay.AdToAdDelay : 0.0f;
+    if (hub->lastShown <= delay) {
+      engine::Log::Error("Admob Request Still In Delay Time");
+      hub->RequestNextInterstitial();
+    }
+    return;
+  }
+  if (requestPage != RequestPage::Menu_Page) return;
   // The network answers later, from its own side, as a real one does.
   engine::Ref<AdmobHandler_Quorvex> self(this);
   framework::MainThread::Call([self] {
@@ -37,9 +47,8 @@ void AdmobHandler_Quorvex::OnInterstitialFailed() {
     if (PluginManager::Instance) PluginManager::Instance->OnAdmobInitialized();
     return;
   }
-  // Elsewhere the mediation policy takes the failure up when it exists.
+  if (PluginManager::Instance) PluginManager::Instance->RequestNextInterstitial();
 }
 
-void AdmobHandler_Quorvex::ShowInterstialAd() { engine::Log::Error("Admob has no interstitial to show"); }
 
 }  // namespace ads

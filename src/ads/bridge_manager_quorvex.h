@@ -1,6 +1,7 @@
 #pragma once
-// The framework's way back into the game: rewards earned, videos closed early, sign-in changes.
-// The rewarded outcomes arrive with the ad mediation; a sign-in change means nothing to this game.
+// The framework's way back into the game: it grants what a watched rewarded video was for (the
+// ride's revive, free coins, the coin bonus) and starts loading the next video whatever happened.
+// The other framework events (no video, a share, a sign-in change) mean nothing to this game.
 
 #include "framework/handler_instance.h"
 
@@ -8,6 +9,11 @@ namespace ads {
 
 class BridgeManager_Quorvex : public framework::HandlerInstance<BridgeManager_Quorvex> {
  public:
+  // Main thread only, queued by the hub when a network reports the reward earned.
+  void MainThreadOnRewardedFinished();
+  void OnRewardVideoMiddleClosed();
+  void OnNoRewardedVideoAdsFound() {}
+  void OnFacebookShare(bool /*signIn*/) {}
   void OnSignInEvent(bool /*isSignIn*/) {}
 };
 

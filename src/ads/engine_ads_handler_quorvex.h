@@ -1,16 +1,23 @@
 #pragma once
-// The EngineAds network's adapter. Its sandbox network arrives with the ad mediation; until then
-// Initialize only records that the start-up asked for it.
+// The EngineAds network's adapter. No ad SDK is wired to it yet, so it answers as a network without
+// fill: requests that this network decides at once fail at once; the others go unanswered,
+// which leaves the policy's slot LOADING, and nothing is ever ready to show.
 
-#include "framework/handler_instance.h"
+#include "ads/network_adapter.h"
 
 namespace ads {
 
-class EngineAdsHandler_Quorvex : public framework::HandlerInstance<EngineAdsHandler_Quorvex> {
+class EngineAdsHandler_Quorvex : public NetworkAdapter<EngineAdsHandler_Quorvex, framework::ADS::ENGINEADS> {
  public:
   bool isIntialized = false;
 
   void Initialize();
+
+  void RequestInterstitialAd() override;
+  bool IsInterstitialReady() override { return false; }
+  void ShowInterstitialAd() override {}
+  void RequestRewardedAd() override;
+  void ShowRewardedAd() override {}
 };
 
 }  // namespace ads

@@ -1,14 +1,23 @@
 #pragma once
-// The FacebookAds network's adapter. Its sandbox network arrives with the ad mediation; until then
-// Initialize only records that the start-up asked for it.
+// The FacebookAds network's adapter. No ad SDK is wired to it yet, so it answers as a network without
+// fill: its requests go unanswered,
+// which leaves the policy's slot LOADING, and nothing is ever ready to show.
 
-#include "framework/handler_instance.h"
+#include "ads/network_adapter.h"
 
 namespace ads {
 
-class FacebookAdsHandler : public framework::HandlerInstance<FacebookAdsHandler> {
+class FacebookAdsHandler : public NetworkAdapter<FacebookAdsHandler, framework::ADS::FACEBOOK> {
  public:
+  bool isInitialized = false;
+
   void Initialize();
+
+  void RequestInterstitialAd() override;
+  bool IsInterstitialReady() override { return false; }
+  void ShowInterstitialAd() override {}
+  void RequestRewardedAd() override;
+  void ShowRewardedAd() override {}
 };
 
 }  // namespace ads

@@ -1,14 +1,23 @@
 #pragma once
-// The IronSource network's adapter. Its sandbox network arrives with the ad mediation; until then
-// Initialize only records that the start-up asked for it.
+// The IronSource network's adapter. No ad SDK is wired to it yet, so it answers as a network without
+// fill: requests that this network decides at once fail at once; the others go unanswered,
+// which leaves the policy's slot LOADING, and nothing is ever ready to show.
 
-#include "framework/handler_instance.h"
+#include "ads/network_adapter.h"
 
 namespace ads {
 
-class IronSourceHandler : public framework::HandlerInstance<IronSourceHandler> {
+class IronSourceHandler : public NetworkAdapter<IronSourceHandler, framework::ADS::IRONSOURCE> {
  public:
+  bool isInitialized = false;
+
   void Initialize();
+
+  void RequestInterstitialAd() override;
+  bool IsInterstitialReady() override { return false; }
+  void ShowInterstitialAd() override {}
+  void RequestRewardedAd() override;
+  void ShowRewardedAd() override {}
 };
 
 }  // namespace ads

@@ -164,16 +164,6 @@ void PluginManager::OnDataLoaded() {
   }
 }
 
-// ---------------------------------------------------------------------------------------------
-// The game-facing ad operations, as after a start-up without a connection.
-
-void PluginManager::ShowLevelCompletedInterstitialAd() {}
-void PluginManager::ShowLevelFailedInterstitialAd() {}
-// Offline the purpose is never stored, so no reward can follow.
-void PluginManager::ShowRewardedVideoAd(RewardType_Quorvex /*placement*/) { ShowToast("Network Not Available"); }
-void PluginManager::RequestInterstitial() {}
-void PluginManager::RequestRewardedVideoAd() {}
-
 void PluginManager::SetReviveHandler(std::function<void()> revive) { revive_ = std::move(revive); }
 
 void PluginManager::ReviveRide() {

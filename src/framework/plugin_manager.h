@@ -10,9 +10,10 @@
 // made by EnsureExists for a scene started on its own (tests) serves as after a start-up without a
 // connection.
 //
-// The game-facing ad operations answer as offline until the mediation arrives: interstitials end
-// at once and a rewarded video is answered with the toast "Network Not Available". They are
-// virtual so that a ride can be watched calling them.
+// It is also the ad mediation policy (plugin_manager_ads.cpp): one slot per ad kind holding the
+// network with a loaded ad or a request state, which network is asked next, how the starting
+// network rotates, the delayed level-end interstitials and the rewarded outcomes. The game-facing
+// ad operations are virtual so that a ride can be watched calling them.
 
 #include <chrono>
 #include <cstdint>
@@ -120,6 +121,20 @@ class PluginManager : public engine::Component {
   virtual void ShowRewardedVideoAd(RewardType_Quorvex placement);
   virtual void RequestInterstitial();
   virtual void RequestRewardedVideoAd();
+  void ShowPauseToHomeInterstitalAd();
+
+  // The policy's own steps: indexed requests, rotation, the adapters' fall-back steps, shows and
+  // the rewarded outcomes the adapters report.
+  void RequestInterstitial(int index);
+  void RequestRotationInterstitialAd();
+  void RequestRewardedVideoAd(int index);
+  void RequestRotationRewardedAd();
+  void RequestNextInterstitial();
+  void RequestNextRewardedVideoAd();
+  void ShowInterstialAd();
+  void OnRewardedVideoFinished();
+  void OnRewardVideoMiddleClosed();
+  void OnNoAdsFound();
 
   // The way back into the game. The ride manager installs the revive, so the framework needs no
   // link to the ride's code; ReviveRide is what a finished WatchToResume video calls.
@@ -140,6 +155,16 @@ class PluginManager : public engine::Component {
   std::optional<std::string> PublishedVersion(const std::string& architecture) const;
 
   void NoteFirstScene(const std::string& name);
+  engine::Coroutine DelayedInterstitial(float delay);
+
+  // A chain of requests whose networks all fail at once nests each request in the one before; it
+  // ends after one pass over its list. Depth of the nesting, and failures at once seen in it.
+  struct Chain {
+    int depth = 0;
+    int failuresAtOnce = 0;
+  };
+  Chain interstitialChain_;
+  Chain rewardedChain_;
 
   std::function<void()> revive_;
   int sceneListener_ = 0;

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -65,9 +67,14 @@ class OpsServerTest : public ::testing::Test {
     return logs_;
   }
 
+  // The server writes a request's line once it is done with it, which for a dropped connection
+  // can be a moment after the client gave up; wait a little for it.
   bool Logged(const std::string& text) const {
-    for (const auto& line : Logs()) {
-      if (line.find(text) != std::string::npos) return true;
+    for (int tries = 0; tries < 200; ++tries) {
+      for (const auto& line : Logs()) {
+        if (line.find(text) != std::string::npos) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
   }

@@ -1,0 +1,60 @@
+#include "ads/bridge_manager_quorvex.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "framework/plugin_manager.h"
+
+namespace ads {
+namespace {
+
+using framework::RewardType_Quorvex;
+
+const char* PlacementName(RewardType_Quorvex placement) {
+  switch (placement) {
+    case RewardType_Quorvex::Revive: return "Revive";
+    case RewardType_Quorvex::DoubleReward: return "DoubleReward";
+    case RewardType_Quorvex::Hammer: return "Hammer";
+    case RewardType_Quorvex::Coins: return "Coins";
+    case RewardType_Quorvex::WatchToResume: return "WatchToResume";
+    case RewardType_Quorvex::None: break;
+  }
+  return "None";
+}
+
+}  // namespace
+
+void BridgeManager_Quorvex::MainThreadOnRewardedFinished() {
+  framework::PluginManager* hub = framework::PluginManager::Instance.get();
+  if (!hub) return;
+  // A game paused behind the video runs again.
+  if (engine::Time::timeScale() == 0.0f) engine::Time::SetTimeScale(1.0f);
+  hub->RequestRewardedVideoAd();
+  engine::Log::Error(std::string("On Rewarded Video Finished:::") + PlacementName(hub->RewardPlacement));
+  switch (hub->RewardPlacement) {
+    case RewardType_Quorvex::DoubleReward:
+      hub->AddCoins(2000);
+      hub->ShowToast("2000 Cash Added Successfully");
+      break;
+    case RewardType_Quorvex::WatchToResume:
+      hub->ReviveRide();
+      break;
+    case RewardType_Quorvex::Coins:
+      hub->AddCoins(1000);
+      hub->ShowToast("1000 Cash Added Successfully");
+      break;
+    case RewardType_Quorvex::Revive:
+    case RewardType_Quorvex::Hammer:
+    case RewardType_Quorvex::None:
+      break;
+  }
+  // A second report for the same video finds nothing left to grant.
+  hub->RewardPlacement = RewardType_Quorvex::None;
+}
+
+void BridgeManager_Quorvex::OnRewardVideoMiddleClosed() {
+  if (framework::PluginManager::Instance) framework::PluginManager::Instance->RequestRewardedVideoAd();
+}
+
+}  // namespace ads
