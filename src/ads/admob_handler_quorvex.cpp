@@ -1,6 +1,9 @@
 #include "ads/admob_handler_quorvex.h"
 
+#include <cstdio>
+
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/core/scene_manager.h"
 #include "framework/main_thread.h"
 #include "framework/plugin_manager.h"
@@ -27,6 +30,9 @@ void AdmobHandler_Quorvex::RequestInterstitial(RequestPage requestPage) {
     const float delay = data && data->BaseData ? data->BaseData->AdsDelay.AdToAdDelay : 0.0f;
     if (hub->lastShown <= delay) {
       engine::Log::Error("Admob Request Still In Delay Time");
+      char note[64];
+      std::snprintf(note, sizeof note, "inside ad-to-ad delay, %.1f s left", delay - hub->lastShown);
+      hub->adJournal.Answered(framework::AdKind::Interstitial, false, engine::Time::realtimeSinceStartup(), note);
       hub->RequestNextInterstitial();
     }
     return;

@@ -7,23 +7,6 @@
 #include "framework/plugin_manager.h"
 
 namespace ads {
-namespace {
-
-using framework::RewardType_Quorvex;
-
-const char* PlacementName(RewardType_Quorvex placement) {
-  switch (placement) {
-    case RewardType_Quorvex::Revive: return "Revive";
-    case RewardType_Quorvex::DoubleReward: return "DoubleReward";
-    case RewardType_Quorvex::Hammer: return "Hammer";
-    case RewardType_Quorvex::Coins: return "Coins";
-    case RewardType_Quorvex::WatchToResume: return "WatchToResume";
-    case RewardType_Quorvex::None: break;
-  }
-  return "None";
-}
-
-}  // namespace
 
 void BridgeManager_Quorvex::MainThreadOnRewardedFinished() {
   framework::PluginManager* hub = framework::PluginManager::Instance.get();
@@ -31,7 +14,12 @@ void BridgeManager_Quorvex::MainThreadOnRewardedFinished() {
   // A game paused behind the video runs again.
   if (engine::Time::timeScale() == 0.0f) engine::Time::SetTimeScale(1.0f);
   hub->RequestRewardedVideoAd();
-  engine::Log::Error(std::string("On Rewarded Video Finished:::") + PlacementName(hub->RewardPlacement));
+  engine::Log::Error(std::string("On Rewarded Video Finished:::") +
+                     framework::AdJournal::PlacementName(hub->RewardPlacement));
+  hub->adJournal.Reward({hub->RewardPlacement, hub->RewardPlacement != framework::RewardType_Quorvex::None &&
+                                                   hub->RewardPlacement != framework::RewardType_Quorvex::Hammer &&
+                                                   hub->RewardPlacement != framework::RewardType_Quorvex::Revive});
+  using framework::RewardType_Quorvex;
   switch (hub->RewardPlacement) {
     case RewardType_Quorvex::DoubleReward:
       hub->AddCoins(2000);

@@ -53,4 +53,30 @@ nlohmann::ordered_json FrameworkReport() {
   return out;
 }
 
+nlohmann::ordered_json AdsReport() {
+  const auto* hub = framework::PluginManager::Instance.get();
+  if (!hub) return {};
+  using framework::AdJournal;
+  const AdJournal& journal = hub->adJournal;
+  nlohmann::ordered_json requests = nlohmann::ordered_json::array();
+  for (const auto& r : journal.requests()) {
+    requests.push_back({{"kind", AdJournal::KindName(r.kind)},
+                        {"network", AdJournal::NetworkName(r.network)},
+                        {"outcome", r.outcome}});
+  }
+  nlohmann::ordered_json shown = nlohmann::ordered_json::array();
+  for (const auto& s : journal.shows()) {
+    if (s.shown) shown.push_back({{"kind", AdJournal::KindName(s.kind)}, {"network", AdJournal::NetworkName(s.network)}});
+  }
+  nlohmann::ordered_json rewards = nlohmann::ordered_json::array();
+  for (const auto& r : journal.rewards()) {
+    rewards.push_back({{"placement", AdJournal::PlacementName(r.placement)}, {"granted", r.granted}});
+  }
+  nlohmann::ordered_json out;
+  out["requests"] = std::move(requests);
+  out["shown"] = std::move(shown);
+  out["rewards"] = std::move(rewards);
+  return out;
+}
+
 }  // namespace app

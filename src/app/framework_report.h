@@ -7,5 +7,7 @@ namespace app {
 
 // Empty when the run had no hub.
 nlohmann::ordered_json FrameworkReport();
+// The ads the run asked for, showed and rewarded; empty when the run had no hub.
+nlohmann::ordered_json AdsReport();
 
 }  // namespace app

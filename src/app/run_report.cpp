@@ -69,6 +69,7 @@ std::string BuildReport(engine::Engine& engine, long long frames, const FrameSta
   report["top_speed"] = round1(ride.topSpeed);
   report["vehicles_spawned"] = ride.vehiclesSpawned;
   if (auto framework = FrameworkReport(); !framework.is_null()) report["framework"] = std::move(framework);
+  if (auto ads = AdsReport(); !ads.is_null()) report["ads"] = std::move(ads);
   return report.dump(2) + "\n";
 }
 

@@ -26,6 +26,7 @@
 #include "framework/internet_handler.h"
 #include "framework/local_notification_handler_quorvex.h"
 #include "framework/main_thread.h"
+#include "framework/ops_inspector.h"
 #include "framework/plugin_manager.h"
 #include "framework/push_service_handler_quorvex.h"
 #include "framework/quorvex_lib_handler_quorvex.h"
@@ -97,6 +98,21 @@ void AddHandlers(GameObject* hubObject) {
   hubObject->AddComponent<ads::AppLovinAdsHandler>();
 }
 
+// The inspector's panel lives under the hub's object, so it is there in every scene.
+void AddInspector(GameObject* hubObject) {
+  GameObject* canvasObject = GameObject::Create("OpsInspectorCanvas", hubObject->transform());
+  canvasObject->AddComponent<ui::RectTransform>();
+  // Above every game screen, below the platform's own dialogs and ad screens.
+  canvasObject->AddComponent<ui::Canvas>()->sortOrder = 29000;
+  GameObject* panel = Plate("OpsInspector", canvasObject->transform(), {0.0f, 1.0f}, {470.0f, -250.0f},
+                            {920.0f, 480.0f}, Color(0.02f, 0.03f, 0.05f, 0.88f), 10.0f);
+  auto* text = Label("OpsInspectorText", panel->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {890.0f, 460.0f}, "", 13,
+                     ui::TextAnchor::UpperLeft, kLight);
+  auto* inspector = hubObject->AddComponent<framework::OpsInspector>();
+  inspector->panel = panel;
+  inspector->text = text;
+}
+
 void BuildStartScene(engine::SceneStages&) {
   GameObject* canvas = Backdrop();
   Label("Title", canvas->transform(), kCentre, {0.0f, 40.0f}, {900.0f, 90.0f}, "HIGHWAY THROTTLE", 64,
@@ -104,7 +120,9 @@ void BuildStartScene(engine::SceneStages&) {
   Plate("Rule", canvas->transform(), kCentre, {0.0f, -10.0f}, {520.0f, 6.0f}, kAmber, 3.0f);
   Label("Status", canvas->transform(), kCentre, {0.0f, -50.0f}, {900.0f, 40.0f}, "Starting...", 26,
         ui::TextAnchor::MiddleCenter, kLight);
-  AddHandlers(GameObject::Create("PluginManager"));
+  GameObject* hubObject = GameObject::Create("PluginManager");
+  AddHandlers(hubObject);
+  AddInspector(hubObject);
 }
 
 void BuildBaseScene(engine::SceneStages&) {

@@ -80,7 +80,11 @@ void PluginManager::OnConnectivity(bool isConnected) {
   engine::SceneManager::LoadScene(NextScene);
 }
 
-void PluginManager::Update() { lastShown += engine::Time::deltaTime(); }
+void PluginManager::Update() {
+  lastShown += engine::Time::deltaTime();
+  NoteSlot(AdKind::Interstitial);
+  NoteSlot(AdKind::Rewarded);
+}
 
 void PluginManager::OnDestroy() {
   if (sceneListener_) engine::SceneManager::RemoveSceneLoaded(sceneListener_);

@@ -24,6 +24,7 @@
 #include "engine/core/component.h"
 #include "engine/core/coroutine.h"
 #include "engine/core/object.h"
+#include "framework/ad_journal.h"
 #include "framework/analytics_handler_quorvex.h"
 #include "framework/date_time.h"
 #include "framework/native_share.h"
@@ -67,6 +68,7 @@ class PluginManager : public engine::Component {
   std::string TimeServerURL;
 
   StartUpRecord startUp;
+  AdJournal adJournal;
   // The process's launch, which start-up timings count from.
   static inline const std::chrono::steady_clock::time_point launchedAt = std::chrono::steady_clock::now();
 
@@ -156,6 +158,10 @@ class PluginManager : public engine::Component {
 
   void NoteFirstScene(const std::string& name);
   engine::Coroutine DelayedInterstitial(float delay);
+  // The journal's view of a slot after an adapter may have filled it.
+  void NoteSlot(AdKind kind);
+  // Why a show of `kind` found nothing to show; empty when something was ready.
+  std::string NothingToShow(AdKind kind, ADS slot) const;
 
   // A chain of requests whose networks all fail at once nests each request in the one before; it
   // ends after one pass over its list. Depth of the nesting, and failures at once seen in it.

@@ -8,7 +8,10 @@
 #include "accounts/game_data_handler.h"
 #include "ads/ad_network.h"
 #include "ads/bridge_manager_quorvex.h"
+#include <cstdio>
+
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "framework/main_thread.h"
 #include "framework/plugin_manager.h"
 #include "framework/server_data_handler.h"
@@ -34,6 +37,8 @@ ads::AdNetwork* Adapter(ADS network) {
 }
 
 bool IsRequestState(ADS slot) { return slot == ADS::NONE || slot == ADS::LOADING || slot == ADS::NEWREQUEST; }
+
+double Now() { return engine::Time::realtimeSinceStartup(); }
 
 // One level deeper in a chain of requests for as long as a request runs.
 struct Nesting {
@@ -102,7 +107,9 @@ void PluginManager::RequestInterstitial(int index) {
   }
   RequestInterstitialIndex = index;
   if (ads::AdNetwork* network = Adapter(list[index])) {
+    adJournal.Asked(AdKind::Interstitial, list[index], Now());
     network->RequestInterstitialAd();
+    NoteSlot(AdKind::Interstitial);
     return;
   }
   // An entry without an adapter starts the request over at the first entry; when the first entry
@@ -119,6 +126,7 @@ void PluginManager::RequestInterstitial(int index) {
 void PluginManager::RequestNextInterstitial() {
   const BaseData* base = Base();
   if (!base) return;
+  adJournal.Answered(AdKind::Interstitial, false, Now());
   const int length = Length(base->InterstitialAds);
   if (interstitialChain_.depth > 0 && ++interstitialChain_.failuresAtOnce >= std::max(length, 1)) {
     // Every network of the list failed inside this one request: the next cycle tries again.
@@ -135,11 +143,47 @@ void PluginManager::RequestNextInterstitial() {
 }
 
 void PluginManager::ShowInterstialAd() {
-  if (!isInternetAvailable || !accounts::GameDataHandler::Instance) return;
+  AdShowRecord show{AdKind::Interstitial, LoadedAd, false, NothingToShow(AdKind::Interstitial, LoadedAd)};
+  if (!isInternetAvailable || !accounts::GameDataHandler::Instance) {
+    adJournal.Show(std::move(show));
+    return;
+  }
   if (ads::AdNetwork* network = Adapter(LoadedAd); network && network->IsInterstitialReady()) {
     network->ShowInterstitialAd();
+    show.shown = true;
+    show.reason.clear();
+  } else if (show.reason.empty()) {
+    show.reason = std::string(AdJournal::NetworkName(LoadedAd)) + " no longer ready";
   }
+  adJournal.Show(std::move(show));
   if (LoadedAd != ADS::LOADING) LoadedAd = ADS::NONE;
+}
+
+void PluginManager::NoteSlot(AdKind kind) {
+  const ADS slot = kind == AdKind::Interstitial ? LoadedAd : LoadedRewardedAd;
+  const AdRequestRecord* pending = adJournal.Pending(kind);
+  if (pending && slot == pending->network) adJournal.Answered(kind, true, Now());
+}
+
+std::string PluginManager::NothingToShow(AdKind kind, ADS slot) const {
+  if (!isInternetAvailable) return "no connection at start-up";
+  if (kind == AdKind::Interstitial && !accounts::GameDataHandler::Instance) return "no game data handler";
+  if (!IsRequestState(slot)) return "";
+  if (slot == ADS::LOADING) {
+    const AdRequestRecord* pending = adJournal.Pending(kind);
+    if (!pending) return "slot LOADING";
+    char text[96];
+    std::snprintf(text, sizeof text, "slot LOADING since %.1f s (%s has not answered)", Now() - pending->askedAt,
+                  AdJournal::NetworkName(pending->network));
+    return text;
+  }
+  // The last answer, when it said why.
+  for (auto it = adJournal.requests().rbegin(); it != adJournal.requests().rend(); ++it) {
+    if (it->kind != kind) continue;
+    if (!it->note.empty()) return std::string(AdJournal::NetworkName(it->network)) + " " + it->note;
+    break;
+  }
+  return slot == ADS::NEWREQUEST ? "the last network asked had no ad" : "no ad requested";
 }
 
 engine::Coroutine PluginManager::DelayedInterstitial(float delay) {
@@ -210,12 +254,17 @@ void PluginManager::RequestRewardedVideoAd(int index) {
   }
   RewardedVideoAdIndex = index;
   // An entry without an adapter leaves the slot LOADING.
-  if (ads::AdNetwork* network = Adapter(list[index])) network->RequestRewardedAd();
+  if (ads::AdNetwork* network = Adapter(list[index])) {
+    adJournal.Asked(AdKind::Rewarded, list[index], Now());
+    network->RequestRewardedAd();
+    NoteSlot(AdKind::Rewarded);
+  }
 }
 
 void PluginManager::RequestNextRewardedVideoAd() {
   const BaseData* base = Base();
   if (!base) return;
+  adJournal.Answered(AdKind::Rewarded, false, Now());
   const int length = Length(base->RewardVideoAds);
   if (rewardedChain_.depth > 0 && ++rewardedChain_.failuresAtOnce >= std::max(length, 1)) {
     LoadedRewardedAd = ADS::NEWREQUEST;
@@ -230,6 +279,8 @@ void PluginManager::RequestNextRewardedVideoAd() {
 }
 
 void PluginManager::ShowRewardedVideoAd(RewardType_Quorvex placement) {
+  const std::string nothing = NothingToShow(AdKind::Rewarded, LoadedRewardedAd);
+  adJournal.Show({AdKind::Rewarded, LoadedRewardedAd, nothing.empty(), nothing});
   if (!isInternetAvailable) {
     ShowToast("Network Not Available");
     return;

@@ -1,0 +1,84 @@
+// The live ops inspector: F9 shows and hides it in any scene, and it says why the last show
+// attempt showed nothing.
+
+#include "framework/ops_inspector.h"
+
+#include <gtest/gtest.h>
+
+#include "accounts/game_data_handler.h"
+#include "ads/admob_handler_quorvex.h"
+#include "engine/core/game_object.h"
+#include "engine/input/input_service.h"
+#include "engine/input/scripted_input.h"
+#include "framework/plugin_manager.h"
+#include "framework/server_data_handler.h"
+#include "support/test_world.h"
+
+namespace {
+
+using framework::OpsInspector;
+using framework::PluginManager;
+
+struct Inspected {
+  testing_support::TestWorld world;
+  engine::GameObject* object = engine::GameObject::Create("PluginManager");
+  PluginManager* hub = object->AddComponent<PluginManager>();
+  framework::ServerDataHandler* data = object->AddComponent<framework::ServerDataHandler>();
+  OpsInspector* inspector = object->AddComponent<OpsInspector>();
+  engine::GameObject* panel = engine::GameObject::Create("OpsInspector");
+
+  Inspected() {
+    object->AddComponent<accounts::GameDataHandler>();
+    inspector->panel = panel;
+    world.Step();
+  }
+  void PressF9() {
+    engine::InputService::Get().sourceAs<engine::ScriptedInput>()->TapKey(engine::KeyCode::F9);
+    world.Step();
+  }
+};
+
+TEST(OpsInspector, F9ShowsAndHidesIt) {
+  Inspected i;
+  EXPECT_FALSE(i.panel->activeSelf());
+  i.PressF9();
+  EXPECT_TRUE(i.panel->activeSelf());
+  i.PressF9();
+  EXPECT_FALSE(i.panel->activeSelf());
+}
+
+TEST(OpsInspector, SaysWhyTheLastShowShowedNothing) {
+  Inspected i;
+  i.hub->ShowRewardedVideoAd(framework::RewardType_Quorvex::Coins);
+  EXPECT_NE(OpsInspector::Describe().find("nothing shown: no connection at start-up"), std::string::npos);
+
+  i.hub->isInternetAvailable = true;
+  i.data->BaseData = framework::BaseData{};
+  i.data->BaseData->InterstitialAds = std::vector<framework::ADS>{framework::ADS::VUNGLE};
+  i.hub->LoadedAd = framework::ADS::LOADING;
+  i.hub->adJournal.Asked(framework::AdKind::Interstitial, framework::ADS::VUNGLE, 0.0);
+  i.world.StepSeconds(12.4);
+  i.hub->ShowInterstialAd();
+  const std::string text = OpsInspector::Describe();
+  EXPECT_NE(text.find("nothing shown: slot LOADING since 12.4 s (VUNGLE has not answered)"), std::string::npos) << text;
+  EXPECT_NE(text.find("Interstitial slot LOADING"), std::string::npos) << text;
+}
+
+TEST(OpsInspector, NamesTheAdToAdDelayThatRefusedTheRequest) {
+  Inspected i;
+  i.object->AddComponent<ads::AdmobHandler_Quorvex>();
+  i.world.Step();
+  i.hub->isInternetAvailable = true;
+  i.data->BaseData = framework::BaseData{};
+  i.data->BaseData->AdsDelay.AdToAdDelay = 30.0f;
+  i.data->BaseData->InterstitialAds = std::vector<framework::ADS>{framework::ADS::ADMOB};
+  i.hub->lastShown = 12.8f;
+  i.hub->RequestInterstitial();
+  EXPECT_TRUE(i.world.HasLog("Admob Request Still In Delay Time", engine::LogLevel::Error));
+  EXPECT_EQ(i.hub->LoadedAd, framework::ADS::NEWREQUEST);
+  i.hub->ShowInterstialAd();
+  const std::string text = OpsInspector::Describe();
+  EXPECT_NE(text.find("nothing shown: ADMOB inside ad-to-ad delay, 17.2 s left"), std::string::npos) << text;
+}
+
+}  // namespace
