@@ -119,18 +119,22 @@ Result Cross(int bike, const Mode& mode, float steerSpeed) {
 int main() {
   engine::Log::SetStderrLevel(engine::LogLevel::None);
   using engine::KeyCode;
+  auto button = [](engine::ScriptedInput&) {
+    engine::ui::PointerDown(engine::ui::Find<engine::ui::Button>("SteerRight"));
+  };
+  auto key = [](engine::ScriptedInput& s) { s.PressKey(KeyCode::D); };
+  auto stick = [](engine::ScriptedInput& s) { s.SetGamepadStick({1.0f, 0.0f}); };
+  auto tilt = [](float g) { return [g](engine::ScriptedInput& s) { s.SetAcceleration({g, 0.0f, 0.0f}); }; };
+  auto wheel = [](float degrees) { return [degrees](engine::ScriptedInput&) { TurnWheel(degrees); }; };
   const std::vector<Mode> modes = {
-      {"buttons", 1, false, [](auto&) { engine::ui::PointerDown(engine::ui::Find<engine::ui::Button>("SteerRight")); }},
-      {"wheel", 2, false, [](auto&) { TurnWheel(120.0f); }},
-      {"wheel/2", 2, false, [](auto&) { TurnWheel(60.0f); }},
-      {"keyboard", 1, true, [](engine::ScriptedInput& s) { s.PressKey(KeyCode::D); }},
-      {"stick", 1, true, [](engine::ScriptedInput& s) { s.SetGamepadStick({1.0f, 0.0f}); }},
-      {"tilt .5g", 0, false, [](engine::ScriptedInput& s) { s.SetAcceleration({0.5f, 0.0f, 0.0f}); }},
-      {"tilt 1g", 0, false, [](engine::ScriptedInput& s) { s.SetAcceleration({1.0f, 0.0f, 0.0f}); }},
+      {"buttons", 1, false, button},       {"wheel", 2, false, wheel(120.0f)}, {"wheel half", 2, false, wheel(60.0f)},
+      {"keyboard", 1, true, key},          {"stick", 1, true, stick},          {"tilt 0.3g", 0, false, tilt(0.3f)},
+      {"tilt 0.5g", 0, false, tilt(0.5f)}, {"tilt 1g", 0, false, tilt(1.0f)},
   };
   const float speeds[] = {4.0f, 14.0f, 30.0f};
   const auto& bikes = content::DefaultBikeTunings();
-  std::printf("Seconds to cross one lane (%.1f units) at steering speed 4 / 14 / 30; peak sideways speed at 30\n", kLane);
+  std::printf("Seconds to cross one lane (%.1f units) at steering speed 4 / 14 / 30; peak sideways speed at 30\n",
+              kLane);
   std::printf("%-14s", "bike");
   for (const Mode& m : modes) std::printf(" | %-22s", m.name);
   std::printf("\n");

@@ -67,8 +67,9 @@ std::vector<BikeTuning> LoadBikeTunings(const std::filesystem::path& file) {
   }
   for (const BikeTuning& bike : table->bikes) {
     if (!Rideable(bike)) {
-      engine::Log::Error("Bike table " + file.string() + ": bike \"" + bike.name +
-                         "\" cannot ride (mass, drag, wheels, gears or steering out of range); riding the built-in bikes");
+      engine::Log::Error(
+          "Bike table " + file.string() + ": bike \"" + bike.name +
+          "\" cannot ride (mass, drag, wheels, gears or steering out of range); riding the built-in bikes");
       return DefaultBikeTunings();
     }
   }

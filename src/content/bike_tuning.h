@@ -50,8 +50,8 @@ struct BikeTuning {
   // keyboard axis at the default steering speed (14) asks about what a held steer button asks.
   float steerScale = 0.026f;
   HT_RECORD(name, price, primaryColor, secondaryColor, riderColor, wheelRadius, wheelBase, tankLength, seatHeight,
-            handlebarHeight, fairing, moveSpeed, Boost, mass, drag, leanValue, leanSpeed, steerButtonInput,
-            totalGears, nextGearSpeed, PitchMin, PitchMax, steerScale)
+            handlebarHeight, fairing, moveSpeed, Boost, mass, drag, leanValue, leanSpeed, steerButtonInput, totalGears,
+            nextGearSpeed, PitchMin, PitchMax, steerScale)
 };
 
 struct BikeTable {

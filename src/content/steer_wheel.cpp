@@ -93,8 +93,8 @@ SteerWheel* MakeSteeringWheel(const std::string& name, engine::Transform* parent
   wheel->fullSteer = fullSteer;
 
   auto mark = [&](const std::string& part, float size, const engine::Color& color) {
-    engine::GameObject* go = Plate(name + "/" + part, rim->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {size, size}, color,
-                                   size * 0.5f);
+    engine::GameObject* go =
+        Plate(name + "/" + part, rim->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {size, size}, color, size * 0.5f);
     go->GetComponent<engine::ui::Image>()->raycastTarget = false;
     return go->GetComponent<engine::ui::RectTransform>();
   };

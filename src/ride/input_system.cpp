@@ -83,13 +83,13 @@ void InputSystem::Update() {
 
 bool InputSystem::RidingKeyPressed() const {
   using K = KeyCode;
-  for (K key : {K::W, K::A, K::S, K::D, K::UpArrow, K::DownArrow, K::LeftArrow, K::RightArrow, K::LeftShift,
-                K::RightShift}) {
+  for (K key :
+       {K::W, K::A, K::S, K::D, K::UpArrow, K::DownArrow, K::LeftArrow, K::RightArrow, K::LeftShift, K::RightShift}) {
     if (Input::GetKeyDown(key)) return true;
   }
   // The gamepad's stick steers through the keyboard's axis: moved with no steering key held.
-  const bool steeringKey = Input::GetKey(K::A) || Input::GetKey(K::D) || Input::GetKey(K::LeftArrow) ||
-                           Input::GetKey(K::RightArrow);
+  const bool steeringKey =
+      Input::GetKey(K::A) || Input::GetKey(K::D) || Input::GetKey(K::LeftArrow) || Input::GetKey(K::RightArrow);
   return !steeringKey && Input::GetAxisRaw("Horizontal") != 0.0f;
 }
 
