@@ -1,7 +1,8 @@
 #pragma once
 // The player's ride input turned into the bike's commands: steering, throttle, brake, wheelie and
-// horn, for tilt, on-screen buttons, an on-screen steering wheel or the keyboard. It also decides
-// which groups of on-screen controls are visible.
+// horn, for tilt, on-screen buttons, an on-screen steering wheel or the keyboard (and a gamepad's
+// stick, through the keyboard's axis). It also decides which groups of on-screen controls are
+// visible, and turns keyboard riding on when a riding key is pressed with it off.
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"

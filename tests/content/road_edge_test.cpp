@@ -47,9 +47,9 @@ TEST_P(RailTest, TheBikeMeetsTheRailAndNeverGetsPastIt) {
   EXPECT_FALSE(world.HasLog("left the road")) << "the rail let the bike through; only the fallback caught it";
 }
 
-// The keyboard at the top steering speed is the fastest any way of steering goes sideways (about
-// 17 units a second against the rail: steering_bench); the others are what it reached before its
-// scale (87), and far beyond.
+// The keyboard at the top steering speed is the fastest any way of steering goes sideways (its side
+// force ends at about 17 units a second on every bike); the others are what the keyboard reached
+// before its scale (87), and far beyond.
 INSTANTIATE_TEST_SUITE_P(Speeds, RailTest,
                          ::testing::Values(RailCase{"KeyboardAtSteeringSpeed30", 0.0f}, RailCase{"ThrownAt87", 87.0f},
                                            RailCase{"ThrownAt300", 300.0f}, RailCase{"ThrownAt3000", 3000.0f}),

@@ -10,6 +10,8 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/time.h"
 #include "engine/overlay/overlay.h"
+#include "engine/ui/toggle.h"
+#include "ride/pause_menu.h"
 #include "ride/vehicle_audio.h"
 #include "ride/wheelie.h"
 
@@ -327,6 +329,9 @@ class RidingKeyTest : public InputSystemTest, public ::testing::WithParamInterfa
 TEST_P(RidingKeyTest, ARidingKeyTurnsKeyboardRidingOnOnce) {
   const RidingKeyCase& c = GetParam();
   bike->SetEnabled(!c.crashed);  // a crash disables the bike
+  // The pause menu beside the input system, with its keyboard switch.
+  auto* menu = input->gameObject()->AddComponent<PauseMenu>();
+  menu->useKeyboard = GameObject::Create("KeyboardToggle")->AddComponent<ui::Toggle>();
   StartRide();
   ASSERT_TRUE(input->controlsParent->activeSelf());
   if (c.paused) Time::SetTimeScale(0.0f);
@@ -341,6 +346,7 @@ TEST_P(RidingKeyTest, ARidingKeyTurnsKeyboardRidingOnOnce) {
   EXPECT_EQ(PlayerPrefs::GetInt("UseKeyboard", 0), c.turnsOn ? 3 : 0);
   EXPECT_EQ(input->controlsParent->activeSelf(), !c.turnsOn);
   EXPECT_EQ(Overlay::Get().currentToast(), c.turnsOn ? InputSystem::kKeyboardOnToast : "");
+  EXPECT_EQ(menu->useKeyboard->isOn(), c.turnsOn) << "the pause menu's switch shows what is stored";
   if (!c.turnsOn) return;
 
   // Off again from the pause menu, and a key again: on, without a second notice.
