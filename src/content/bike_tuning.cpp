@@ -11,10 +11,11 @@ namespace content {
 
 namespace {
 
-// A bike the physics and the gearbox can run: a zero mass or gear count would divide by zero.
+// A bike the physics, the gearbox and the steering can run: a zero mass or gear count would divide
+// by zero, a steer button that asks nothing (or the wrong way) bounds the tilt backwards.
 bool Rideable(const BikeTuning& b) {
   return b.mass > 0.0f && b.drag >= 0.0f && b.moveSpeed >= 0.0f && b.wheelRadius > 0.05f && b.wheelBase > 0.5f &&
-         b.totalGears >= 1 && b.nextGearSpeed > 0.0f && b.steerScale >= 0.0f;
+         b.totalGears >= 1 && b.nextGearSpeed > 0.0f && b.steerButtonInput > 0.0f && b.steerScale >= 0.0f;
 }
 
 // The keyboard and tilt steering scales of the built-in bikes, in garage order: each near the

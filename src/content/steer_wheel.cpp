@@ -85,9 +85,8 @@ SteerWheel* MakeSteeringWheel(const std::string& name, engine::Transform* parent
                               float diameter, ride::InputSystem* input, float fullSteer) {
   using namespace kit;
   const float r = diameter * 0.5f;
-  const engine::Color rimColor = kControl;
   const engine::Color spokeColor{1.0f, 1.0f, 1.0f, 0.45f};
-  engine::GameObject* rim = Plate(name, parent, anchor, position, {diameter, diameter}, rimColor, r);
+  engine::GameObject* rim = Plate(name, parent, anchor, position, {diameter, diameter}, kControl, r);
   auto* wheel = rim->AddComponent<SteerWheel>();
   wheel->input = input;
   wheel->fullSteer = fullSteer;

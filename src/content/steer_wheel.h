@@ -31,7 +31,6 @@ class SteerWheel : public engine::ui::Selectable {
   void AddMark(engine::ui::RectTransform* mark, float radius, float angle);
 
   float angle() const { return angle_; }
-  bool held() const { return isPressed(); }
 
   void Update() override;
   void OnDisable() override;
