@@ -330,6 +330,8 @@ GameObject* BuildBike(const BikeTuning& t) {
   auto* collider = bike->AddComponent<engine::BoxCollider>();
   collider->SetSize({0.7f, 1.3f, g.wheelBase + 2.0f * g.r});
   collider->SetCenter({0.0f, kGround + 0.65f, 0.0f});
+  // Full steering carries the bike further sideways in one step than a rail is thick.
+  body->SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
 
   GameObject* com = Child("COM", bike->transform(), {0.0f, kGround + g.r + 0.15f, 0.0f});
   GameObject* parentCar = Child("ParentCar", bike->transform());
@@ -388,6 +390,11 @@ GameObject* BuildBike(const BikeTuning& t) {
   controller->speedText = cockpit.speedText;
   controller->handANim = cockpit.hand;
   controller->parentCar = parentCar->transform();
+  controller->keyboardSteerScale = t.steerScale;
+  // The keyboard formula doubles its axis and the tilt formula does not: so weighted, a firm
+  // half-g tilt asks what the full keyboard axis asks.
+  controller->tiltSteerScale = t.steerScale * 2.0f / 0.5f;
+  controller->tiltSteerLimit = t.steerButtonInput;
 
   auto* crash = bike->AddComponent<ride::CollisionController>();
   crash->collisionSound = sounds.knock;

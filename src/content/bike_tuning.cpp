@@ -1,6 +1,7 @@
 #include "content/bike_tuning.h"
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/core/application.h"
@@ -10,10 +11,20 @@ namespace content {
 
 namespace {
 
-// A bike the physics and the gearbox can run: a zero mass or gear count would divide by zero.
+// A bike the physics, the gearbox and the steering can run: a zero mass or gear count would divide
+// by zero, a steer button that asks nothing (or the wrong way) bounds the tilt backwards.
 bool Rideable(const BikeTuning& b) {
   return b.mass > 0.0f && b.drag >= 0.0f && b.moveSpeed >= 0.0f && b.wheelRadius > 0.05f && b.wheelBase > 0.5f &&
-         b.totalGears >= 1 && b.nextGearSpeed > 0.0f;
+         b.totalGears >= 1 && b.nextGearSpeed > 0.0f && b.steerButtonInput > 0.0f && b.steerScale >= 0.0f;
+}
+
+// The keyboard and tilt steering scales of the built-in bikes, in garage order: each near the
+// bike's steerButtonInput / (2 x 14 / 60), measured so that a lane takes the buttons' time.
+std::vector<BikeTuning> WithSteerScales(std::vector<BikeTuning> bikes) {
+  constexpr float kSteerScales[] = {0.0264f, 0.0251f, 0.024f, 0.0244f, 0.0214f,
+                                    0.0219f, 0.0214f, 0.021f, 0.0206f, 0.0201f};
+  for (size_t i = 0; i < bikes.size() && i < std::size(kSteerScales); ++i) bikes[i].steerScale = kSteerScales[i];
+  return bikes;
 }
 
 }  // namespace
@@ -32,7 +43,8 @@ const std::vector<BikeTuning>& DefaultBikeTunings() {
       {"Hyperbike", 36000, "#16a085", "#0b1f1a", "#101820", 0.32f, 1.44f, 0.6f, 0.89f, 0.95f, 2, 115000.0f, false, 268.9f, 3.2f, 0.52f, 4.3f, 0.0096f, 6, 270.0f, 0.7f, 1.9f},
       {"Apex", 50000, "#8e44ad", "#0d0d0d", "#111111", 0.32f, 1.45f, 0.62f, 0.9f, 0.94f, 2, 120000.0f, false, 264.4f, 3.2f, 0.52f, 4.3f, 0.0094f, 6, 286.0f, 0.7f, 1.9f},
   };
-  return table;
+  static const std::vector<BikeTuning> steered = WithSteerScales(table);
+  return steered;
 }
 
 std::vector<BikeTuning> LoadBikeTunings(const std::filesystem::path& file) {
@@ -56,8 +68,9 @@ std::vector<BikeTuning> LoadBikeTunings(const std::filesystem::path& file) {
   }
   for (const BikeTuning& bike : table->bikes) {
     if (!Rideable(bike)) {
-      engine::Log::Error("Bike table " + file.string() + ": bike \"" + bike.name +
-                         "\" cannot ride (mass, drag, wheels or gears out of range); riding the built-in bikes");
+      engine::Log::Error(
+          "Bike table " + file.string() + ": bike \"" + bike.name +
+          "\" cannot ride (mass, drag, wheels, gears or steering out of range); riding the built-in bikes");
       return DefaultBikeTunings();
     }
   }

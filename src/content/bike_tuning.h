@@ -46,9 +46,12 @@ struct BikeTuning {
   float nextGearSpeed = 140.0f;
   float PitchMin = 0.7f;
   float PitchMax = 1.7f;
+  // What the keyboard's and the tilt's steering commands are multiplied by, so that the full
+  // keyboard axis at the default steering speed (14) asks about what a held steer button asks.
+  float steerScale = 0.026f;
   HT_RECORD(name, price, primaryColor, secondaryColor, riderColor, wheelRadius, wheelBase, tankLength, seatHeight,
-            handlebarHeight, fairing, moveSpeed, Boost, mass, drag, leanValue, leanSpeed, steerButtonInput,
-            totalGears, nextGearSpeed, PitchMin, PitchMax)
+            handlebarHeight, fairing, moveSpeed, Boost, mass, drag, leanValue, leanSpeed, steerButtonInput, totalGears,
+            nextGearSpeed, PitchMin, PitchMax, steerScale)
 };
 
 struct BikeTable {

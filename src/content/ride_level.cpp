@@ -8,6 +8,7 @@
 #include "content/pause_panel.h"
 #include "content/road_segments.h"
 #include "content/steer_hold.h"
+#include "content/steer_wheel.h"
 #include "content/traffic_vehicles.h"
 #include "content/ui_controls.h"
 #include "content/ui_kit.h"
@@ -128,15 +129,8 @@ void BuildControls(GameObject* controls, ride::InputSystem* input) {
   SteerButton(MakeButton("SteerRight", buttons->transform(), bottomLeft, {290.0f, 110.0f}, {150.0f, 150.0f}, ">", kControl, 60),
               input, steer);
 
-  // The wheel: press its left or right half and hold.
   GameObject* wheel = Group("SteeringWheel", parent);
-  GameObject* rim = Plate("Wheel", wheel->transform(), bottomLeft, {200.0f, 140.0f}, {260.0f, 260.0f}, kControl, 130.0f);
-  rim->GetComponent<ui::Image>()->raycastTarget = false;
-  Label("WheelHub", rim->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 40.0f}, "( O )", 30);
-  SteerButton(MakeButton("WheelLeft", wheel->transform(), bottomLeft, {135.0f, 140.0f}, {130.0f, 240.0f}, "", Color(0.0f)),
-              input, -steer);
-  SteerButton(MakeButton("WheelRight", wheel->transform(), bottomLeft, {265.0f, 140.0f}, {130.0f, 240.0f}, "", Color(0.0f)),
-              input, steer);
+  MakeSteeringWheel("Wheel", wheel->transform(), bottomLeft, {200.0f, 150.0f}, 260.0f, input, steer);
 
   GameObject* right = Group("ThrottleRight", parent);
   Hold(Captioned(MakeButton("ThrottleButton", right->transform(), bottomRight, {-110.0f, 130.0f}, {150.0f, 190.0f}, "GAS"),

@@ -7,8 +7,8 @@
 //
 // Objects that tests and later content find by name: "GameManager", "InputSystem", "SpawnPoint",
 // "RoadManager", "VehicleSpawner" (children "Lane 0".."Lane 4", "Ground"), "Segment 0".."Segment 2",
-// "CameraRig" / "Main Camera", and the widgets "SteerLeft", "SteerRight", "WheelLeft",
-// "WheelRight", "ThrottleButton", "ThrottleSideButton", "BrakeButton", "WheelieButton",
+// "CameraRig" / "Main Camera", and the widgets "SteerLeft", "SteerRight", "Wheel" (SteerWheel),
+// "ThrottleButton", "ThrottleSideButton", "BrakeButton", "WheelieButton",
 // "HornButton", "ViewButton", "WatchButton", "CloseButton", and the pause menu's (pause_panel.h).
 
 #include "content/level_theme.h"

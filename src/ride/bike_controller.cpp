@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
 #include "engine/store/player_prefs.h"
 #include "engine/text/text_mesh.h"
 #include "ride/game_manager.h"
@@ -61,6 +62,42 @@ void BikeController::Start() {
   if (!manager) engine::Log::Error("BikeController: no GameManager in the scene, readouts stay blank");
 
   previous = transform()->position();
+  FindRoadEdges();
+}
+
+void BikeController::FindRoadEdges() {
+  const float x = transform()->position().x;
+  for (engine::GameObject* edge : engine::GameObject::FindGameObjectsWithTag("Road")) {
+    for (engine::Collider* wall : edge->GetComponents<engine::Collider>()) {
+      if (wall->isTrigger()) continue;
+      const engine::Bounds b = wall->bounds();
+      if (b.center.x > x && b.min().x < roadRight) {
+        roadRight = b.min().x;
+        outsideRight = b.max().x;
+      } else if (b.center.x <= x && b.max().x > roadLeft) {
+        roadLeft = b.max().x;
+        outsideLeft = b.min().x;
+      }
+    }
+  }
+  for (engine::Collider* own : gameObject()->GetComponents<engine::Collider>()) {
+    if (!own->isTrigger()) halfWidth = std::max(halfWidth, own->bounds().extents().x);
+  }
+}
+
+void BikeController::KeepOnRoad() {
+  const Vector3 pos = transform()->position();
+  if (pos.x >= outsideLeft && pos.x <= outsideRight) return;
+  // Deep in an edge is the contacts' business; only a fault (the edges' contacts are swept) gets a
+  // bike past one, where there is no road to ride, no checkpoint and no camera.
+  const float x = pos.x < roadLeft ? roadLeft + halfWidth : roadRight - halfWidth;
+  engine::Log::Error("BikeController: the bike left the road at x = " + std::to_string(pos.x) +
+                     "; it is put back at x = " + std::to_string(x));
+  transform()->SetPosition({x, pos.y, pos.z});
+  if (rigid) {
+    const Vector3 v = rigid->velocity();
+    rigid->SetVelocity({0.0f, v.y, v.z});
+  }
 }
 
 void BikeController::Update() {
@@ -76,6 +113,7 @@ void BikeController::Update() {
 
   const Vector3 pos = self->position();
   if (pos.y != distanceFromRoad) self->SetPosition({pos.x, distanceFromRoad, pos.z});
+  KeepOnRoad();
 
   WriteReadouts();
   if (!rigid) return;

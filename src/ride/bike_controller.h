@@ -4,6 +4,8 @@
 // is only a visual roll of the body model. It also measures the speed that the rest of the ride
 // reads and writes the speed and distance readouts.
 
+#include <limits>
+
 #include "engine/anim/animation.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -34,6 +36,13 @@ class BikeController : public engine::Component {
   float animDelay = 1.0f;
   float animSpeed = 1.0f;
   engine::Ref<engine::Transform> parentCar;
+  // The keyboard's and the tilt's steering commands are multiplied by these: their formulas ask
+  // far more of the huge side force than a held steer button does.
+  float keyboardSteerScale = 1.0f;
+  float tiltSteerScale = 1.0f;
+  // The most a tilt may ask, however hard the device is tilted: on the templates, a full press of
+  // a steer button.
+  float tiltSteerLimit = std::numeric_limits<float>::infinity();
 
   // Run-time state.
   float speedFactor = 0.0f;
@@ -52,6 +61,15 @@ class BikeController : public engine::Component {
   bool isAccel = false;
   float distanceTravelled = 0.0f;
   engine::Vector3 lastPosition{0, 0, 0};
+  // The road's edges: the colliders tagged "Road" to either side of the bike when it starts, their
+  // inner faces (road*) and outer faces (outside*). A bike whose middle is ever outside an edge has
+  // gone through it and is put back against its inner face, `halfWidth` being the bike's own half
+  // width. Unbounded on a side without an edge.
+  float roadLeft = -std::numeric_limits<float>::infinity();
+  float roadRight = std::numeric_limits<float>::infinity();
+  float outsideLeft = -std::numeric_limits<float>::infinity();
+  float outsideRight = std::numeric_limits<float>::infinity();
+  float halfWidth = 0.0f;
 
   // Called by the engine audio on every up-shift: twists the throttle hand back for a moment.
   void ChangeGearAnimation();
@@ -62,6 +80,9 @@ class BikeController : public engine::Component {
 
  private:
   engine::Coroutine ChangeAnim();
+  void FindRoadEdges();
+  // Puts a bike that is off the road back on it.
+  void KeepOnRoad();
   void WriteReadouts();
   void Steer(float dt);
   void ThrottleAndBrake(float dt);

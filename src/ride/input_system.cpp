@@ -1,11 +1,16 @@
 #include "ride/input_system.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/store/player_prefs.h"
+#include "framework/native_toast.h"
+#include "framework/plugin_manager.h"
 #include "ride/bike_controller.h"
+#include "ride/pause_menu.h"
 #include "ride/vehicle_audio.h"
 #include "ride/wheelie.h"
 
@@ -76,13 +81,46 @@ void InputSystem::Update() {
   if (bikeRider) GetInput();
 }
 
+bool InputSystem::RidingKeyPressed() const {
+  using K = KeyCode;
+  for (K key :
+       {K::W, K::A, K::S, K::D, K::UpArrow, K::DownArrow, K::LeftArrow, K::RightArrow, K::LeftShift, K::RightShift}) {
+    if (Input::GetKeyDown(key)) return true;
+  }
+  // The gamepad's stick steers through the keyboard's axis: moved with no steering key held.
+  const bool steeringKey =
+      Input::GetKey(K::A) || Input::GetKey(K::D) || Input::GetKey(K::LeftArrow) || Input::GetKey(K::RightArrow);
+  return !steeringKey && Input::GetAxisRaw("Horizontal") != 0.0f;
+}
+
+void InputSystem::TurnOnKeyboard() {
+  useKeyboard = true;
+  engine::PlayerPrefs::SetInt("UseKeyboard", 3);
+  UpdateSettings();
+  // The pause menu's switch shows what is stored.
+  if (PauseMenu* menu = GetComponent<PauseMenu>(); menu && menu->useKeyboard) {
+    menu->useKeyboard->SetIsOnWithoutNotify(true);
+  }
+  if (toldKeyboard_) return;
+  toldKeyboard_ = true;
+  if (framework::PluginManager::Instance) {
+    framework::PluginManager::Instance->ShowToast(kKeyboardOnToast);
+  } else {
+    framework::NativeToast::Show(kKeyboardOnToast);
+  }
+}
+
 void InputSystem::GetInput() {
   BikeController& bike = *bikeRider;
   const float dt = engine::Time::deltaTime();
   const float S = bike.steerSpeed;
 
+  // A desktop player's first try is a key: keyboard riding comes on by itself. Not from keys that
+  // work a menu over a paused or crashed ride.
+  if (!useKeyboard && bike.enabled() && engine::Time::timeScale() > 0.0f && RidingKeyPressed()) TurnOnKeyboard();
+
   if (useKeyboard) {
-    bike.steerInput = Input::GetAxis("Horizontal") * dt * S * 2.0f;
+    bike.steerInput = Input::GetAxis("Horizontal") * dt * S * 2.0f * bike.keyboardSteerScale;
 
     if (throttleMode == ThrottleMode::Manual) {
       if (Input::GetKey(KeyCode::W)) bike.isThrottle = true;
@@ -103,7 +141,8 @@ void InputSystem::GetInput() {
 
   if (steerMode == SteerMode::Accelerometer) {
     const float a = Input::acceleration().x;
-    bike.steerInput = (a > kTiltDeadZone || a < -kTiltDeadZone) ? a * dt * S : 0.0f;
+    const float tilt = (a > kTiltDeadZone || a < -kTiltDeadZone) ? a * dt * S * bike.tiltSteerScale : 0.0f;
+    bike.steerInput = std::clamp(tilt, -bike.tiltSteerLimit, bike.tiltSteerLimit);
   }
   if (throttleMode == ThrottleMode::Auto) bike.isThrottle = !isBraking;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The player's ride input turned into the bike's commands: steering, throttle, brake, wheelie and
-// horn, for tilt, on-screen buttons, an on-screen steering wheel or the keyboard. It also decides
-// which groups of on-screen controls are visible.
+// horn, for tilt, on-screen buttons, an on-screen steering wheel or the keyboard (and a gamepad's
+// stick, through the keyboard's axis). It also decides which groups of on-screen controls are
+// visible, and turns keyboard riding on when a riding key is pressed with it off.
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
@@ -19,6 +20,9 @@ enum class ThrottleMode { Auto = 0, Manual = 1 };
 
 class InputSystem : public engine::Component {
  public:
+  // Said once a ride, when a riding key turns keyboard riding on.
+  static constexpr const char* kKeyboardOnToast = "Keyboard riding on";
+
   ThrottleMode throttleMode = ThrottleMode::Auto;
   SteerMode steerMode = SteerMode::Accelerometer;
   engine::Ref<BikeController> bikeRider;
@@ -49,6 +53,12 @@ class InputSystem : public engine::Component {
  private:
   engine::Coroutine StartSequence();
   void GetInput();
+  // W, A, S, D, an arrow or a Shift went down this frame, or the gamepad's stick moved.
+  bool RidingKeyPressed() const;
+  // Stores "UseKeyboard" = 3, hides the on-screen controls and says so, the first time in a ride.
+  void TurnOnKeyboard();
+
+  bool toldKeyboard_ = false;
 };
 
 // Whether the scene's input system steers by tilt; the bike and its lean components read it once

@@ -53,7 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BrokenTable{"Missing", nullptr}, BrokenTable{"Malformed", "{\"bikes\": [ {\"name\": "},
                       BrokenTable{"NotAnObject", "[1, 2]"}, BrokenTable{"NoBikes", "{\"bikes\": []}"},
                       BrokenTable{"WeightlessBike", "{\"bikes\": [{\"name\": \"Ghost\", \"mass\": 0}]}"},
-                      BrokenTable{"NoGears", "{\"bikes\": [{\"name\": \"Stuck\", \"totalGears\": 0}]}"}),
+                      BrokenTable{"NoGears", "{\"bikes\": [{\"name\": \"Stuck\", \"totalGears\": 0}]}"},
+                      BrokenTable{"BackwardsSteering", "{\"bikes\": [{\"name\": \"Wrong\", \"steerScale\": -0.02}]}"},
+                      BrokenTable{"ButtonsSteerNothing", "{\"bikes\": [{\"name\": \"Dead\", \"steerButtonInput\": 0}]}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BikeTable, AGoodTableIsReadAsWritten) {

@@ -8,6 +8,10 @@
 
 #include "bike_fixture.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/core/time.h"
+#include "engine/overlay/overlay.h"
+#include "engine/ui/toggle.h"
+#include "ride/pause_menu.h"
 #include "ride/vehicle_audio.h"
 #include "ride/wheelie.h"
 
@@ -145,6 +149,38 @@ TEST_F(InputSystemTest, KeyboardSteeringScalesTheHorizontalAxis) {
   EXPECT_NEAR(bike->steerInput, -1.0f, 1e-5f);
 }
 
+// The bike's scales multiply the keyboard's and the tilt's commands (and nothing else); a tilt
+// asks no more than the bike's limit, however hard.
+TEST_F(InputSystemTest, KeyboardAndTiltCommandsAreScaledPerBikeAndTiltIsCapped) {
+  bike->keyboardSteerScale = 0.02f;
+  bike->tiltSteerScale = 0.1f;
+  bike->tiltSteerLimit = 0.03f;
+  StartRide();
+  struct Case {
+    float tilt;
+    float steer;  // at 60 Hz with steerSpeed 30: tilt x 0.5 x 0.1, within +-0.03
+  };
+  Apply(SteerMode::Accelerometer);
+  const Case cases[] = {{0.2f, 0.0f}, {0.3f, 0.015f}, {-0.5f, -0.025f}, {0.6f, 0.03f}, {3.0f, 0.03f}, {-2.0f, -0.03f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tilt);
+    script.SetAcceleration({c.tilt, 0.0f, 0.0f});
+    world.Step();
+    EXPECT_NEAR(bike->steerInput, c.steer, 1e-6f);
+  }
+
+  Apply(SteerMode::Buttons);
+  input->SteerUp();
+  input->Steer(0.012f);
+  EXPECT_NEAR(bike->steerInput, 0.006f, 1e-7f) << "the buttons are the reference, not scaled";
+
+  input->useKeyboard = true;
+  input->UpdateSettings();
+  script.PressKey(KeyCode::D);
+  world.Step(25);
+  EXPECT_NEAR(bike->steerInput, 0.02f, 1e-7f) << "full axis x dt x 30 x 2 x the keyboard scale";
+}
+
 TEST_F(InputSystemTest, SteerEasesTowardsItsValueOutsideTiltModeAndSteerUpCentres) {
   StartRide();
   input->Steer(1.0f);
@@ -275,6 +311,68 @@ TEST_F(InputSystemTest, LeftShiftTogglesTheWheelie) {
   world.Step(3);
   EXPECT_FALSE(wheelie->state) << "once per press, not every frame it is held";
 }
+
+// A riding key pressed with keyboard riding off turns it on: stored as 3, the on-screen controls
+// hidden, and said once. Other keys, and riding keys over a paused or crashed ride, change nothing.
+struct RidingKeyCase {
+  const char* name;
+  KeyCode key;  // KeyCode::None: the gamepad's stick, pushed right
+  bool turnsOn;
+  bool paused = false;
+  bool crashed = false;
+};
+
+void PrintTo(const RidingKeyCase& c, std::ostream* os) { *os << c.name; }
+
+class RidingKeyTest : public InputSystemTest, public ::testing::WithParamInterface<RidingKeyCase> {};
+
+TEST_P(RidingKeyTest, ARidingKeyTurnsKeyboardRidingOnOnce) {
+  const RidingKeyCase& c = GetParam();
+  bike->SetEnabled(!c.crashed);  // a crash disables the bike
+  // The pause menu beside the input system, with its keyboard switch.
+  auto* menu = input->gameObject()->AddComponent<PauseMenu>();
+  menu->useKeyboard = GameObject::Create("KeyboardToggle")->AddComponent<ui::Toggle>();
+  StartRide();
+  ASSERT_TRUE(input->controlsParent->activeSelf());
+  if (c.paused) Time::SetTimeScale(0.0f);
+  if (c.key == KeyCode::None) {
+    script.SetGamepadStick({1.0f, 0.0f});
+  } else {
+    script.TapKey(c.key);
+  }
+  world.Step();
+
+  EXPECT_EQ(input->useKeyboard, c.turnsOn);
+  EXPECT_EQ(PlayerPrefs::GetInt("UseKeyboard", 0), c.turnsOn ? 3 : 0);
+  EXPECT_EQ(input->controlsParent->activeSelf(), !c.turnsOn);
+  EXPECT_EQ(Overlay::Get().currentToast(), c.turnsOn ? InputSystem::kKeyboardOnToast : "");
+  EXPECT_EQ(menu->useKeyboard->isOn(), c.turnsOn) << "the pause menu's switch shows what is stored";
+  if (!c.turnsOn) return;
+
+  // Off again from the pause menu, and a key again: on, without a second notice.
+  world.StepSeconds(3.0);
+  ASSERT_EQ(Overlay::Get().currentToast(), "");
+  input->useKeyboard = false;
+  input->UpdateSettings();
+  script.SetGamepadStick({0.0f, 0.0f});
+  script.TapKey(KeyCode::W);
+  world.Step();
+  EXPECT_TRUE(input->useKeyboard);
+  EXPECT_EQ(Overlay::Get().currentToast(), "");
+}
+
+using K = KeyCode;
+INSTANTIATE_TEST_SUITE_P(
+    Keys, RidingKeyTest,
+    ::testing::Values(RidingKeyCase{"W", K::W, true}, RidingKeyCase{"A", K::A, true}, RidingKeyCase{"S", K::S, true},
+                      RidingKeyCase{"D", K::D, true}, RidingKeyCase{"Up", K::UpArrow, true},
+                      RidingKeyCase{"Down", K::DownArrow, true}, RidingKeyCase{"Left", K::LeftArrow, true},
+                      RidingKeyCase{"Right", K::RightArrow, true}, RidingKeyCase{"LeftShift", K::LeftShift, true},
+                      RidingKeyCase{"RightShift", K::RightShift, true}, RidingKeyCase{"Stick", K::None, true},
+                      RidingKeyCase{"Space", K::Space, false}, RidingKeyCase{"Escape", K::Escape, false},
+                      RidingKeyCase{"C", K::C, false}, RidingKeyCase{"WhilePaused", K::DownArrow, false, true},
+                      RidingKeyCase{"WhileCrashed", K::W, false, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ride_test

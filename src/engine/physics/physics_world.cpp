@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/ray_query.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/swept_dynamics_world.h"
 #include "engine/physics/trigger_box_algorithm.h"
 #include "engine/physics/wheel_collider.h"
 
@@ -74,8 +75,7 @@ PhysicsWorld::PhysicsWorld()
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get())),
+      world_(std::make_unique<SweptDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())),
       filter_(std::make_unique<PairFilter>(this)),
       boxPairs_(std::make_unique<TriggerBoxAlgorithm::CreateFunc>()) {
   // Gravity and drag are applied by Rigidbody::Integrate so that the drag law holds exactly.

@@ -18,6 +18,8 @@
 // Bodies, colliders and wheels join when enabled on an active object and leave when disabled,
 // deactivated or destroyed; their Bullet objects are made at the next step or query.
 //
+// A body in continuous collision detection has its motion swept each step (swept_dynamics_world.h).
+//
 // Which pairs meet: colliders of one body never meet each other. Two solid colliders collide when
 // at least one belongs to a dynamic body. A trigger reports overlaps with any collider, trigger or
 // not, when at least one of the two has a body (kinematic ones included). Contacts and overlaps

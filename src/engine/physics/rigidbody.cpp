@@ -17,6 +17,9 @@ using bullet::ToBt;
 namespace {
 // A body with no solid collider still turns, like a unit cube of its mass.
 btVector3 CubeInertia(float mass) { return btVector3(1, 1, 1) * (mass / 6.0f); }
+// A continuous body's motion is swept once it is longer than this; shorter steps cannot pass
+// through anything that the contacts would not find.
+constexpr btScalar kSweptMotion = 0.01f;
 }  // namespace
 
 Rigidbody::Rigidbody() : compound_(std::make_unique<btCompoundShape>()), empty_(std::make_unique<btEmptyShape>()) {
@@ -80,6 +83,12 @@ void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
   UpdateMassProperties();
   body_->setLinearVelocity(body_->getLinearVelocity() * body_->getLinearFactor());
   body_->setAngularVelocity(body_->getAngularVelocity() * body_->getAngularFactor());
+}
+
+void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
+  collisionDetectionMode_ = mode;
+  // The world sweeps the bodies that have a motion threshold (swept_dynamics_world.h).
+  body_->setCcdMotionThreshold(mode == CollisionDetectionMode::Continuous ? kSweptMotion : 0);
 }
 
 Vector3 Rigidbody::centerOfMass() const { return explicitCenterOfMass_ ? centerOfMass_ : comInUse_; }

@@ -53,6 +53,12 @@ constexpr bool HasConstraint(RigidbodyConstraints set, RigidbodyConstraints flag
   return (static_cast<int>(set) & static_cast<int>(flag)) == static_cast<int>(flag);
 }
 
+// How a body's contacts are found. Discrete: where the body stands at each step, so a body that
+// moves further in one step than an obstacle is thick may pass through it. Continuous: each step's
+// motion is swept as well, and a motion into a collider the body would collide with stops where
+// they meet (motion along it goes on); the contact begins at the next step with the impact speed.
+enum class CollisionDetectionMode { Discrete, Continuous };
+
 class Rigidbody : public Component {
  public:
   Rigidbody();
@@ -72,6 +78,8 @@ class Rigidbody : public Component {
   void SetIsKinematic(bool kinematic);
   RigidbodyConstraints constraints() const { return constraints_; }
   void SetConstraints(RigidbodyConstraints constraints);
+  CollisionDetectionMode collisionDetectionMode() const { return collisionDetectionMode_; }
+  void SetCollisionDetectionMode(CollisionDetectionMode mode);
 
   // Centre of mass relative to the object's position, along its axes, in world units. Until it is
   // set, it is the volume-weighted centre of the solid colliders.
@@ -143,6 +151,7 @@ class Rigidbody : public Component {
   bool useGravity_ = true;
   bool isKinematic_ = false;
   RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
+  CollisionDetectionMode collisionDetectionMode_ = CollisionDetectionMode::Discrete;
   bool explicitCenterOfMass_ = false;
   Vector3 centerOfMass_{0, 0, 0};  // as set by the game
   Vector3 comInUse_{0, 0, 0};      // what Bullet's body frame is offset by now

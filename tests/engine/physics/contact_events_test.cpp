@@ -298,3 +298,59 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// A body in continuous collision detection meets a rail thinner than its step: the contact begins
+// once, with the speed of the impact, and the body never gets past the rail's face; a body that
+// meets it at a slant goes on along it.
+struct SweepCase {
+  const char* name;
+  float side, along;  // the body's velocity across and along the rail
+};
+
+void PrintTo(const SweepCase& c, std::ostream* os) { *os << c.name; }
+
+class SweepTest : public ::testing::TestWithParam<SweepCase> {
+ protected:
+  testing_support::TestWorld world;
+};
+
+TEST_P(SweepTest, AContinuousBodyMeetsAThinRailAtAnySpeed) {
+  const SweepCase& c = GetParam();
+  constexpr float kRailFace = 9.8f, kHalfWidth = 0.35f;
+  GameObject* rail = MakeBox("Rail", Kind::Static, {kRailFace + 0.2f, 0, 200}, {0.4f, 2, 400});
+  GameObject* bike = MakeBox("Bike", Kind::Dynamic, {0, 0, 0}, {2 * kHalfWidth, 1.3f, 3});
+  auto* body = bike->GetComponent<Rigidbody>();
+  body->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+  body->SetVelocity({c.side, 0, c.along});
+
+  float deepest = -1e9f;
+  float zAtContact = 0.0f;
+  int stepAtContact = -1;
+  for (int step = 0; step < 120; ++step) {
+    world.Step();
+    deepest = std::max(deepest, bike->transform()->position().x + kHalfWidth - kRailFace);
+    if (stepAtContact < 0 && !Events(bike).entered.empty()) {
+      stepAtContact = step;
+      zAtContact = bike->transform()->position().z;
+    }
+  }
+
+  ASSERT_EQ(Events(bike).entered.size(), 1u);
+  const Collision& hit = Events(bike).entered[0];
+  EXPECT_EQ(hit.gameObject, rail);
+  EXPECT_FLOAT_EQ(hit.relativeVelocity.x, -c.side) << "the impact speed across the rail";
+  EXPECT_LT(deepest, 0.05f) << "the body went into or through the rail";
+  EXPECT_LT(bike->transform()->position().x, kRailFace);
+  if (c.along > 0.0f) {
+    const float after = bike->transform()->position().z - zAtContact;
+    EXPECT_GT(after, 0.25f * c.along * static_cast<float>(119 - stepAtContact) / 60.0f)
+        << "the rail holds the body up instead of letting it slide";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, SweepTest,
+                         ::testing::Values(SweepCase{"Slow", 5.0f, 0.0f}, SweepCase{"OneRailPerStep", 24.0f, 0.0f},
+                                           SweepCase{"KeyboardBeforeItsScale", 87.0f, 0.0f},
+                                           SweepCase{"Slanting", 87.0f, 80.0f}, SweepCase{"Huge", 3000.0f, 0.0f},
+                                           SweepCase{"FastSlanting", 300.0f, 260.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
