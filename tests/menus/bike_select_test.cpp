@@ -141,6 +141,21 @@ TEST_F(BikeSelectTest, LockedBikesLeaveCurrentBikeAtTheLastOwnedOneShown) {
   }
 }
 
+// A bike number outside the list (a stray button, a stale index) leaves the shown bike as it was.
+TEST_F(BikeSelectTest, SelectBikeOutOfRangeChangesNothing) {
+  Open(0, {3});
+  select->SelectBike(3);
+  for (int id : {-1, kBikes, 100}) {
+    select->SelectBike(id);
+    EXPECT_EQ(select->currentID, 3) << id;
+    EXPECT_EQ(Stored("CurrentBike"), 3) << id;
+    EXPECT_EQ(select->BikeNameTxt->text, "Bike 3") << id;
+    EXPECT_TRUE(Shown(select->selectionIcons[3])) << id;
+    EXPECT_EQ(Models(), std::vector<std::string>{"Model 3"}) << id;
+    EXPECT_TRUE(world.HasLog("BikeSelect: there is no bike " + std::to_string(id), LogLevel::Error)) << id;
+  }
+}
+
 TEST_F(BikeSelectTest, MarkerOtherThanThreeReadsAsNotOwned) {
   PlayerPrefs::SetInt("Bike3", 1);
   Open();

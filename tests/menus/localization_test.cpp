@@ -169,7 +169,11 @@ TEST_F(LocalizationTest, DeviceLanguageChoosesTheIndexOnlyWhenAColumnHasIt) {
   const Case cases[] = {{"es_ES.UTF-8", std::nullopt, 1, "JUGAR"},
                         {"fr_FR", std::nullopt, 2, "JOUER"},
                         {"ja_JP.UTF-8", std::nullopt, std::nullopt, "PLAY"},
-                        {"es_ES.UTF-8", 2, 2, "JOUER"}};
+                        {"es_ES.UTF-8", 2, 2, "JOUER"},
+                        // A machine without a language set reads as English, not as an unknown one.
+                        {"C.UTF-8", std::nullopt, 0, "PLAY"},
+                        {"C", std::nullopt, 0, "PLAY"},
+                        {"POSIX", std::nullopt, 0, "PLAY"}};
   for (const Case& c : cases) {
     world.RestartEngine();
     SetUp();
