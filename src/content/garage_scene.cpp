@@ -59,7 +59,7 @@ const std::vector<Item> kDriveTypes{
     {"FREE RIDE", "An empty road and no clock: just ride.", 2500, "DRIVE_FREE_RIDE"},
 };
 const std::vector<Item> kLevels{
-    {"CITY BY DAY", "Four lanes through downtown traffic.", 0, "LEVEL_CITY_DAY"},
+    {"COUNTRY ROAD", "Four lanes past forest, fields and villages.", 0, "LEVEL_COUNTRY"},
     {"DESERT HIGHWAY", "Sun-baked tarmac between the dunes.", 6000, "LEVEL_DESERT"},
     {"CITY AT NIGHT", "Headlights and neon after dark.", 15000, "LEVEL_CITY_NIGHT"},
 };
@@ -308,7 +308,7 @@ void BuildGarage(engine::SceneStages&) {
   mode->loading = loading;
   mode->levelNames = {"Level1", "Level2", "Level3"};
   Translate(Label("ModePanel/Blurb", modePanel->transform(), kCentre, {0.0f, 120.0f}, {800.0f, 40.0f},
-                  "Straight out into the city by day.", 24, ui::TextAnchor::MiddleCenter, kLight),
+                  "Straight out onto the country road.", 24, ui::TextAnchor::MiddleCenter, kLight),
             "QUICK_RIDE_BLURB");
   const char* difficulties[] = {"EasyButton", "NormalButton", "HardButton"};
   const char* captions[] = {"EASY", "NORMAL", "HARD"};

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "content/bike_tuning.h"
+#include "content/level_theme.h"
 #include "content/scene_registry.h"
 #include "engine/core/scene_manager.h"
 #include "engine/physics/rigidbody.h"
@@ -131,6 +133,39 @@ TEST_F(GarageScene, BuyAndChooseABikeADriveTypeAndALevelThenRideThem) {
   EXPECT_EQ(ridden->name, tunings[1].name);
   EXPECT_TRUE(ridden->GetComponent<ride::BikeController>()->enabled());
   EXPECT_EQ(PlayerPrefs::GetInt("SelectedDriveType"), 2);
+}
+
+// Each level card and the quick ride's blurb name the scenery of the ride scene they start.
+TEST_F(GarageScene, LevelLabelsNameTheSceneryOfTheirRide) {
+  PlayerPrefs::SetInt("LanguageIndex", 0);
+  Open(0);
+  const auto wordFor = [](const content::LevelTheme& theme) -> std::string {
+    switch (theme.segments.front()) {
+      case content::Scenery::Forest:
+      case content::Scenery::Fields:
+      case content::Scenery::Village:
+        return "country";
+      case content::Scenery::Dunes:
+      case content::Scenery::Canyon:
+      case content::Scenery::Outpost:
+        return "desert";
+      default:
+        return "city";
+    }
+  };
+  const auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  const auto& themes = content::LevelThemes();
+  for (size_t i = 0; i < themes.size(); ++i) {
+    const std::string name = lower(TextOf(("LevelName" + std::to_string(i)).c_str()));
+    const content::LevelTheme& theme = content::ThemeFor("Level" + std::to_string(i + 1));
+    EXPECT_NE(name.find(wordFor(theme)), std::string::npos) << name;
+    EXPECT_EQ(name.find("night") != std::string::npos, theme.night) << name;
+  }
+  const std::string quick = lower(TextOf("ModePanel/Blurb"));
+  EXPECT_NE(quick.find(wordFor(content::ThemeFor("Level1"))), std::string::npos) << quick;
 }
 
 TEST_F(GarageScene, QuickRideStoresTheDifficultyAndStartsTheFirstLevel) {
