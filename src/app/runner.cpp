@@ -21,6 +21,7 @@
 #include "framework/deployment.h"
 #include "menus/take_in_game.h"
 #include "platform/network_reachability.h"
+#include "platform/store_launcher.h"
 #include "ride/ride_stats.h"
 
 namespace app {
@@ -62,6 +63,7 @@ void SetUpFramework(const Options& options, bool headless, const std::string& fi
     platform::NetworkReachability::SetServerHost(probe.substr(from, probe.find_first_of(":/", from) - from));
   }
   if (deployment.offline) platform::NetworkReachability::Override(platform::NetworkReachability::State::NotReachable);
+  platform::StoreLauncher::SetWebHost(deployment.StoreWebHost);
   framework::Deployment::SetCurrent(std::move(deployment));
   // A scene asked for by name is where the player wants to be, not the first-launch ride.
   if (!firstScene.empty()) menus::TakeInGame::skipFirstRide = true;

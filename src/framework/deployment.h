@@ -42,11 +42,13 @@ struct Deployment {
   // Seconds a configuration document or the house-ad picture may take before it counts as failed.
   float RequestTimeOut = 10.0f;
   DeploymentTemplate Template;
+  // Where the desktop opens the store's pages ("https://host", nothing after it).
+  std::string StoreWebHost;
   // Set by the command line, never by the file: --offline, and --scene in place of NextScene.
   bool offline = false;
   std::string firstSceneOverride;
   HT_RECORD(CommonDataURL, BaseDataURL, CommomDataFileName, BaseDataFileName, PackedDocumentsHost, ProbeURL,
-            TimeServerURL, TrackServer, NextScene, isPotraitGame, ProbeTimeOut, RequestTimeOut, Template)
+            TimeServerURL, TrackServer, NextScene, isPotraitGame, ProbeTimeOut, RequestTimeOut, Template, StoreWebHost)
 
   // The packed file; an unreadable one gives empty addresses (one error line), so the start-up
   // finds no connection and the game still starts.
