@@ -145,7 +145,10 @@ void WidgetPainter::DrawRow(const DropdownItem& row, const Widget& w) {
   const bool keyboard = owner && EventSystem::Get().focused() == owner && owner->highlightedOption() == row.index();
   const bool pointer = w.state == SelectionState::Highlighted || w.state == SelectionState::Pressed;
   if (keyboard || pointer) {
-    draw_.FillRect(Pixels(Inset(w.rect, Vector2(style::kRowInset * w.scale))), Faded(style::kRowHighlight, w.alpha),
+    const Transform* list = row.transform()->parent();
+    const Image* listImage = list ? list->gameObject()->GetComponent<Image>() : nullptr;
+    const Color wash = style::RowHighlight(listImage ? listImage->color : style::kBox);
+    draw_.FillRect(Pixels(Inset(w.rect, Vector2(style::kRowInset * w.scale))), Faded(wash, w.alpha),
                    style::kRowCorner * w.scale);
   }
   if (owner && owner->value() == row.index()) {
