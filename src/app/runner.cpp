@@ -78,10 +78,18 @@ int Run(const Options& options) {
 
   // A player gets a window; without a display the same game runs headless.
   std::shared_ptr<engine::Window> window;
-  if (!options.headless) {
-    window = engine::Window::Create();  // says why when it cannot
-  }
+  std::string noDisplay;
+  if (!options.headless) window = engine::Window::Create({}, &noDisplay);
   const bool headless = !window;
+  if (!noDisplay.empty()) {
+    // Without a display make play's ride is the one asked for, not a failure; the sound device
+    // stays closed with the window.
+    if (options.demoWithoutWindow) {
+      engine::Log::Info("No game window (" + noDisplay + "): a headless ride on autopilot, without sound");
+    } else {
+      engine::Log::Error("No game window: " + noDisplay + "; the game runs headless");
+    }
+  }
   if (headless && !options.screenshot.empty()) {
     std::fprintf(stderr, "highway-throttle: --screenshot needs a window, and none could be opened\n");
     return 2;
