@@ -319,6 +319,9 @@ void BuildGarage(engine::SceneStages&) {
   Ref<menus::GameMode> modes = mode;
   mode->loading = loading;
   mode->levelNames = {"Level1", "Level2", "Level3"};
+  // The mode screen's choices on a solid card of their own, as the shop cards: the blurb would be
+  // lost on the sky, and the showroom stays behind.
+  Mark("ModeCard", modePanel->transform(), kCentre, {0.0f, 15.0f}, {880.0f, 330.0f}, kCard);
   Translate(Label("ModePanel/Blurb", modePanel->transform(), kCentre, {0.0f, 120.0f}, {800.0f, 40.0f},
                   "Straight out onto the country road.", 24, ui::TextAnchor::MiddleCenter, kLight),
             "QUICK_RIDE_BLURB");

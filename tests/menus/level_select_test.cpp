@@ -11,6 +11,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
+#include "engine/overlay/overlay.h"
 #include "engine/store/player_prefs.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -200,6 +201,7 @@ TEST_F(GarageScreens, LockedLevelWithTooFewCoinsIsOnlyHighlighted) {
   EXPECT_EQ(Stored("Level1"), -1);
   EXPECT_EQ(Stored("CurrentLevel"), -1);
   EXPECT_EQ(screen->CoinsText->text, "3998");
+  EXPECT_EQ(Overlay::Get().currentToast(), "Not enough coins") << "the player is told why nothing was bought";
   EXPECT_FALSE(Shown(screen->Loading));
   EXPECT_EQ(SceneAfterLoad(), garage);
 }
@@ -250,6 +252,9 @@ TEST_F(GarageScreens, LockedDriveTypeIsOnlyHighlightedAndAnOwnedOneConfirmsForFr
   screen->SelectItem(3);
   EXPECT_TRUE(Shown(drives.icons[3]));
   EXPECT_TRUE(Shown(drives.buys[3]));
+  EXPECT_EQ(Overlay::Get().currentToast(), "") << "choosing is not buying";
+  screen->BuySelectedItem(3);
+  EXPECT_EQ(Overlay::Get().currentToast(), "Not enough coins");
   EXPECT_EQ(Stored("SelectedDriveType"), -1);
   EXPECT_TRUE(screen->gameObject()->activeSelf());
 
