@@ -153,7 +153,7 @@ void WidgetPainter::DrawRow(const DropdownItem& row, const Widget& w) {
   }
   if (owner && owner->value() == row.index()) {
     const float bar = std::max(2.0f, style::kCurrentRowBar * w.scale);
-    draw_.FillRect({{w.rect.min.x + 2.0f * bar, w.rect.min.y + w.rect.size.y * 0.25f}, {bar, w.rect.size.y * 0.5f}},
+    draw_.FillRect({{w.rect.min.x + bar, w.rect.min.y + w.rect.size.y * 0.25f}, {bar, w.rect.size.y * 0.5f}},
                    Faded(style::kAccent, w.alpha), bar * 0.5f);
   }
 }
