@@ -96,16 +96,17 @@ TEST_F(BikeSelectTest, FreshGarageOpensOnBikeZeroOwnedAndTheRestLocked) {
 TEST_F(BikeSelectTest, PriceLabelReadsOwnedOnOwnedBikesAndThePriceOnLockedOnes) {
   Open(2500, {2});
   EXPECT_EQ(select->currentBikePrice->text, "OWNED");
+  // R, L: the arrows; B: buy.
   struct Step {
-    void (BikeSelect::*press)();
+    char press;
     const char* shows;
   };
-  for (const Step& s : {Step{&BikeSelect::RightBtn, "2500"}, Step{&BikeSelect::RightBtn, "OWNED"},
-                        Step{&BikeSelect::LeftBtn, "2500"}, Step{&BikeSelect::BuyCurrentBike, "OWNED"},
-                        Step{&BikeSelect::LeftBtn, "OWNED"}, Step{&BikeSelect::RightBtn, "OWNED"},
-                        Step{&BikeSelect::RightBtn, "OWNED"}, Step{&BikeSelect::RightBtn, "4500"}}) {
-    (select->*s.press)();
-    EXPECT_EQ(select->currentBikePrice->text, s.shows) << "at bike " << select->currentID;
+  for (const Step& step : {Step{'R', "2500"}, Step{'R', "OWNED"}, Step{'L', "2500"}, Step{'B', "OWNED"},
+                           Step{'L', "OWNED"}, Step{'R', "OWNED"}, Step{'R', "OWNED"}, Step{'R', "4500"}}) {
+    if (step.press == 'R') select->RightBtn();
+    if (step.press == 'L') select->LeftBtn();
+    if (step.press == 'B') select->BuyCurrentBike();
+    EXPECT_EQ(select->currentBikePrice->text, step.shows) << "at bike " << select->currentID;
   }
 }
 
