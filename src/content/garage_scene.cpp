@@ -150,8 +150,8 @@ ShopRow BuildCards(Transform* panel, const std::string& prefix, const std::strin
     const int n = static_cast<int>(i);
     const std::string id = std::to_string(n);
     const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(items.size() - 1)) * pitch;
-    ui::Button* card = OnClick(MakeButton(cardName + id, panel, kCentre, {x, 10.0f}, cardSize, "", kCard),
-                               [choose, n] { choose(n); });
+    ui::Button* card =
+        OnClick(MakeButton(cardName + id, panel, kCentre, {x, 10.0f}, cardSize, "", kCard), [choose, n] { choose(n); });
     Transform* c = card->transform();
     row.icons.push_back(Mark(prefix + "Icon" + id, c, kTop, {0.0f, -5.0f}, {cardSize.x - 10.0f, 8.0f}, kAmber));
     ui::Text* name = Label(prefix + "Name" + id, c, kTop, {0.0f, -58.0f}, {cardSize.x - 20.0f, 40.0f}, items[i].name, 28);

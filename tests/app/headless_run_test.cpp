@@ -106,8 +106,8 @@ TEST_F(HeadlessRun, NoDisplayIsOneLineAndOnlyAnErrorWhenAWindowWasWanted) {
     bool error;
   };
   const Case cases[] = {
-      {"--demo-without-window --frames 30", "[info] No game window (there is no display to open it on): a headless ride",
-       false},
+      {"--demo-without-window --frames 30",
+       "[info] No game window (there is no display to open it on): a headless ride", false},
       {"--frames 30", "[error] No game window: there is no display to open it on; the game runs headless", true},
   };
   for (const Case& c : cases) {
@@ -116,7 +116,8 @@ TEST_F(HeadlessRun, NoDisplayIsOneLineAndOnlyAnErrorWhenAWindowWasWanted) {
                           /*wrapped=*/true);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     size_t said = 0;
-    for (size_t at = r.output.find("No game window"); at != std::string::npos; at = r.output.find("No game window", at + 1))
+    for (size_t at = r.output.find("No game window"); at != std::string::npos;
+         at = r.output.find("No game window", at + 1))
       ++said;
     EXPECT_EQ(said, 1u) << r.output;
     EXPECT_NE(r.output.find(c.line), std::string::npos) << r.output;

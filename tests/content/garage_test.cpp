@@ -7,23 +7,23 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "content/bike_tuning.h"
 #include "content/level_theme.h"
 #include "content/scene_registry.h"
 #include "engine/core/scene_manager.h"
-#include "engine/ui/rect_transform.h"
-#include "menus/localization/language_handler.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/render_service.h"
 #include "engine/store/player_prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_simulation.h"
+#include "menus/localization/language_handler.h"
 #include "ride/bike_controller.h"
 #include "ride/vehicle_audio.h"
 #include "support/test_world.h"
@@ -196,7 +196,8 @@ TEST_F(GarageScene, NoTextTouchesAnotherOnAnyScreenInAnyLanguage) {
     const ui::Rect whole = ui::WholeScreen();
     for (size_t i = 0; i < texts.size(); ++i) {
       const ui::Rect a = InkOf(*texts[i]);
-      const std::string what = std::string(screen) + ", language " + std::to_string(language) + ": \"" + texts[i]->text + "\"";
+      const std::string what =
+          std::string(screen) + ", language " + std::to_string(language) + ": \"" + texts[i]->text + "\"";
       EXPECT_TRUE(Within(a, whole)) << what << " leaves the screen";
       // A text on a plate, a card or a button stays on it, clear of its edges.
       for (const Transform* up = texts[i]->transform()->parent(); up; up = up->parent()) {

@@ -13,8 +13,8 @@
 #include "engine/render/camera.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "ride/game_manager.h"
 #include "menus/localization/language_handler.h"
+#include "ride/game_manager.h"
 #include "ride_scene_fixture.h"
 #include "text_ink.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/overlay/overlay.h"
 #include "engine/store/player_prefs.h"
 #include "engine/ui/text.h"
-#include "engine/overlay/overlay.h"
 #include "menus/localization/language_handler.h"
 #include "menus/main_menu.h"
 #include "support/test_world.h"

@@ -398,12 +398,13 @@ TEST_F(LocalizationTest, PackedTranslationsCoverEveryKeyInFiveLanguages) {
   const char* own[] = {"English", "Español", "Français", "Deutsch", "Português"};
   for (size_t k = 0; k < 5; ++k) EXPECT_EQ(reader->allLanguages[k].ValueOfKey("LANGUAGE_NAME"), own[k]);
   // Every fixed message the player may see as a toast has its entry, the English text exactly as sent.
-  for (const char* toast : {"Network Not Available", "Internet Not Available", "No Ads please try later...",
-                            "2000 Cash Added Successfully", "1000 Cash Added Successfully", "Facebook App Not Installed",
-                            "WhatsApp  Not Installed", "Twitter App Not Installed", "Instagram App Not Installed",
-                            "Not enough coins"}) {
+  for (const char* toast :
+       {"Network Not Available", "Internet Not Available", "No Ads please try later...", "2000 Cash Added Successfully",
+        "1000 Cash Added Successfully", "Facebook App Not Installed", "WhatsApp  Not Installed",
+        "Twitter App Not Installed", "Instagram App Not Installed", "Not enough coins"}) {
     bool found = false;
-    for (const auto& [key, text] : reader->allLanguages[0].keyValuePair) found |= key.starts_with("TOAST_") && text == toast;
+    for (const auto& [key, text] : reader->allLanguages[0].keyValuePair)
+      found |= key.starts_with("TOAST_") && text == toast;
     EXPECT_TRUE(found) << toast;
   }
   EXPECT_FALSE(world.HasLog("Localization", engine::LogLevel::Error));

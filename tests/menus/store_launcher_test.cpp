@@ -1,12 +1,13 @@
 // Store links on the desktop: each market link becomes the store's web page for the same
 // identifier, every launch is recorded, and tests never open a browser.
 
+#include "platform/store_launcher.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "framework/deployment.h"
-#include "platform/store_launcher.h"
 #include "support/test_world.h"
 
 namespace store_launcher_test {

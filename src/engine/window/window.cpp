@@ -55,7 +55,8 @@ std::shared_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
   if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER")) {
     return none("there is no display to open it on");
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return none(std::string("SDL video could not start (") + SDL_GetError() + ")");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return none(std::string("SDL video could not start (") + SDL_GetError() + ")");
   if (IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return none("there is no display to open it on");

@@ -7,9 +7,9 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/overlay/overlay.h"
-#include "menus/pref_keys.h"
 #include "menus/localization/observer.h"
 #include "menus/localization/text_reader.h"
+#include "menus/pref_keys.h"
 
 namespace menus {
 
