@@ -9,9 +9,9 @@
 #include "content/framework_scenes.h"
 #include "content/level_theme.h"
 #include "content/scene_registry.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/audio/audio_system.h"
 #include "engine/core/random.h"
 #include "engine/net/web_service.h"
 #include "engine/render/render_service.h"
@@ -21,6 +21,7 @@
 #include "framework/deployment.h"
 #include "menus/take_in_game.h"
 #include "platform/network_reachability.h"
+#include "platform/store_launcher.h"
 #include "ride/ride_stats.h"
 
 namespace app {
@@ -62,6 +63,7 @@ void SetUpFramework(const Options& options, bool headless, const std::string& fi
     platform::NetworkReachability::SetServerHost(probe.substr(from, probe.find_first_of(":/", from) - from));
   }
   if (deployment.offline) platform::NetworkReachability::Override(platform::NetworkReachability::State::NotReachable);
+  platform::StoreLauncher::SetWebHost(deployment.StoreWebHost);
   framework::Deployment::SetCurrent(std::move(deployment));
   // A scene asked for by name is where the player wants to be, not the first-launch ride.
   if (!firstScene.empty()) menus::TakeInGame::skipFirstRide = true;
@@ -76,10 +78,18 @@ int Run(const Options& options) {
 
   // A player gets a window; without a display the same game runs headless.
   std::shared_ptr<engine::Window> window;
-  if (!options.headless) {
-    window = engine::Window::Create();  // says why when it cannot
-  }
+  std::string noDisplay;
+  if (!options.headless) window = engine::Window::Create({}, &noDisplay);
   const bool headless = !window;
+  if (!noDisplay.empty()) {
+    // Without a display make play's ride is the one asked for, not a failure; the sound device
+    // stays closed with the window.
+    if (options.demoWithoutWindow) {
+      engine::Log::Info("No game window (" + noDisplay + "): a headless ride on autopilot, without sound");
+    } else {
+      engine::Log::Error("No game window: " + noDisplay + "; the game runs headless");
+    }
+  }
   if (headless && !options.screenshot.empty()) {
     std::fprintf(stderr, "highway-throttle: --screenshot needs a window, and none could be opened\n");
     return 2;

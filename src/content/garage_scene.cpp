@@ -59,10 +59,14 @@ const std::vector<Item> kDriveTypes{
     {"FREE RIDE", "An empty road and no clock: just ride.", 2500, "DRIVE_FREE_RIDE"},
 };
 const std::vector<Item> kLevels{
-    {"CITY BY DAY", "Four lanes through downtown traffic.", 0, "LEVEL_CITY_DAY"},
+    {"COUNTRY ROAD", "Four lanes past forest, fields and villages.", 0, "LEVEL_COUNTRY"},
     {"DESERT HIGHWAY", "Sun-baked tarmac between the dunes.", 6000, "LEVEL_DESERT"},
     {"CITY AT NIGHT", "Headlights and neon after dark.", 15000, "LEVEL_CITY_NIGHT"},
 };
+// The shop cards are solid, so the showroom stays behind them.
+const Color kCard = kSolidPanel;
+// Between a card's price and its caption, either side of the middle.
+constexpr float kPriceGap = 5.0f;
 // Bikes stand on the turntable with their wheels on its top; a bike's pivot rides this high.
 constexpr float kTurntableTop = 0.25f;
 
@@ -146,8 +150,8 @@ ShopRow BuildCards(Transform* panel, const std::string& prefix, const std::strin
     const int n = static_cast<int>(i);
     const std::string id = std::to_string(n);
     const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(items.size() - 1)) * pitch;
-    ui::Button* card = OnClick(MakeButton(cardName + id, panel, kCentre, {x, 10.0f}, cardSize, "", kPanel),
-                               [choose, n] { choose(n); });
+    ui::Button* card =
+        OnClick(MakeButton(cardName + id, panel, kCentre, {x, 10.0f}, cardSize, "", kCard), [choose, n] { choose(n); });
     Transform* c = card->transform();
     row.icons.push_back(Mark(prefix + "Icon" + id, c, kTop, {0.0f, -5.0f}, {cardSize.x - 10.0f, 8.0f}, kAmber));
     ui::Text* name = Label(prefix + "Name" + id, c, kTop, {0.0f, -58.0f}, {cardSize.x - 20.0f, 40.0f}, items[i].name, 28);
@@ -157,16 +161,24 @@ ShopRow BuildCards(Transform* panel, const std::string& prefix, const std::strin
     Translate(Label(prefix + "Blurb" + id, c, kTop, {0.0f, -125.0f}, {cardSize.x - 30.0f, 80.0f}, items[i].blurb, 20,
                     ui::TextAnchor::MiddleCenter, kLight),
               std::string(items[i].key) + "_BLURB");
-    row.prices.push_back(
-        Label(prefix + "Price" + id, c, kBottom, {-40.0f, 95.0f}, {140.0f, 34.0f}, "", 28, ui::TextAnchor::MiddleRight, kAmber));
-    Translate(Label(prefix + "PriceCaption" + id, c, kBottom, {45.0f, 95.0f}, {80.0f, 34.0f}, "COINS", 20,
-                    ui::TextAnchor::MiddleLeft, kLight),
-              "COINS");
+    // The price ends and its caption begins a little either side of the card's middle, so neither
+    // runs into the other however long the number or the word.
+    const float half = cardSize.x * 0.5f - kPriceGap - 12.0f;
+    row.prices.push_back(Label(prefix + "Price" + id, c, kBottom, {-(kPriceGap + half * 0.5f), 95.0f}, {half, 34.0f},
+                               "", 28, ui::TextAnchor::MiddleRight, kAmber));
+    ui::Text* coins = Label(prefix + "PriceCaption" + id, c, kBottom, {kPriceGap + half * 0.5f, 95.0f}, {half, 34.0f},
+                            "COINS", 20, ui::TextAnchor::MiddleLeft, kLight);
+    coins->bestFit = true;
+    coins->bestFitMaxSize = 20;
+    Translate(coins, "COINS");
     GameObject* lock = Mark(prefix + "Lock" + id, c, {1.0f, 1.0f}, {-62.0f, -24.0f}, {104.0f, 26.0f},
                             Color(0.6f, 0.12f, 0.1f, 1.0f));
-    Translate(
-        Label(prefix + "Lock" + id + "/Label", lock->transform(), kCentre, {0.0f, 0.0f}, {104.0f, 26.0f}, "LOCKED", 16),
-        "LOCKED");
+    // Long translations ("VERROUILLÉ", "BLOQUEADO") shrink to stay clear of the badge's edges.
+    ui::Text* locked =
+        Label(prefix + "Lock" + id + "/Label", lock->transform(), kCentre, {0.0f, 0.0f}, {92.0f, 26.0f}, "LOCKED", 16);
+    locked->bestFit = true;
+    locked->bestFitMaxSize = 16;
+    Translate(locked, "LOCKED");
     row.locks.push_back(lock);
     row.buys.push_back(
         OnClick(MakeButton(prefix + "Buy" + id, c, kBottom, {0.0f, 40.0f}, {cardSize.x - 60.0f, 52.0f}, "BUY", kAmber),
@@ -307,8 +319,11 @@ void BuildGarage(engine::SceneStages&) {
   Ref<menus::GameMode> modes = mode;
   mode->loading = loading;
   mode->levelNames = {"Level1", "Level2", "Level3"};
+  // The mode screen's choices on a solid card of their own, as the shop cards: the blurb would be
+  // lost on the sky, and the showroom stays behind.
+  Mark("ModeCard", modePanel->transform(), kCentre, {0.0f, 15.0f}, {880.0f, 330.0f}, kCard);
   Translate(Label("ModePanel/Blurb", modePanel->transform(), kCentre, {0.0f, 120.0f}, {800.0f, 40.0f},
-                  "Straight out into the city by day.", 24, ui::TextAnchor::MiddleCenter, kLight),
+                  "Straight out onto the country road.", 24, ui::TextAnchor::MiddleCenter, kLight),
             "QUICK_RIDE_BLURB");
   const char* difficulties[] = {"EasyButton", "NormalButton", "HardButton"};
   const char* captions[] = {"EASY", "NORMAL", "HARD"};

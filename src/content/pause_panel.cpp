@@ -104,12 +104,14 @@ void BuildPausePanel(Transform* canvas, ride::PauseMenu* menu) {
   menu->pauseMenu = panel;
 }
 
-// What the controls do, over the top of the road; it lets every touch through to the controls.
+// What the controls do, over the top of the road between the pause button and the view button, below
+// the countdown; it lets every touch through to the controls. Long translations shrink to fit.
 void BuildHelp(Transform* canvas) {
-  GameObject* help = Plate("StartingHelp", canvas, {0.5f, 1.0f}, {0.0f, -230.0f}, {820.0f, 230.0f}, kPanel, 16.0f);
+  constexpr float kWidth = 740.0f;
+  GameObject* help = Plate("StartingHelp", canvas, {0.5f, 1.0f}, {0.0f, -235.0f}, {kWidth, 230.0f}, kPanel, 16.0f);
   help->GetComponent<ui::Image>()->raycastTarget = false;
   Transform* t = help->transform();
-  Translate(Label("HelpTitle", t, {0.5f, 1.0f}, {0.0f, -28.0f}, {780.0f, 40.0f}, "HOW TO RIDE", 30,
+  Translate(Label("HelpTitle", t, {0.5f, 1.0f}, {0.0f, -28.0f}, {kWidth - 40.0f, 40.0f}, "HOW TO RIDE", 30,
                   ui::TextAnchor::MiddleCenter, kAmber),
             "HELP_TITLE");
   const std::vector<std::string> lines = {
@@ -120,9 +122,13 @@ void BuildHelp(Transform* canvas) {
       "Keyboard (switch it on under II): A D steer, W gas, S brake, Esc pause",
   };
   for (size_t i = 0; i < lines.size(); ++i) {
-    Translate(Label("HelpLine " + std::to_string(i), t, {0.5f, 1.0f}, {0.0f, -70.0f - 32.0f * static_cast<float>(i)},
-                    {780.0f, 32.0f}, lines[i], 22),
-              "HELP_LINE_" + std::to_string(i));
+    ui::Text* line = Label("HelpLine " + std::to_string(i), t, {0.5f, 1.0f},
+                           {0.0f, -70.0f - 32.0f * static_cast<float>(i)}, {kWidth - 40.0f, 32.0f}, lines[i], 22);
+    line->wrap = false;
+    line->bestFit = true;
+    line->bestFitMaxSize = 22;
+    line->bestFitMinSize = 14;
+    Translate(line, "HELP_LINE_" + std::to_string(i));
   }
   help->AddComponent<ride::StartingHelp>();
 }

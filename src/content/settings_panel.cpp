@@ -72,7 +72,8 @@ GameObject* BuildSettingsPanel(Transform* canvas) {
   menus::LanguageHandler::EnsureExists();
   engine::AudioSource* music = BuildMusic();
 
-  GameObject* panel = Plate("SettingsPanel", canvas, kCentre, {0.0f, 0.0f}, {760.0f, 600.0f}, kPanel, 20.0f);
+  // Solid: nothing of the scene behind shows through the settings.
+  GameObject* panel = Plate("SettingsPanel", canvas, kCentre, {0.0f, 0.0f}, {760.0f, 600.0f}, kSolidPanel, 20.0f);
   Transform* root = panel->transform();
   Translate(Label("SettingsTitle", root, {0.5f, 1.0f}, {0.0f, -48.0f}, {700.0f, 56.0f}, "SETTINGS", 40,
                   ui::TextAnchor::MiddleCenter, kAmber),

@@ -14,6 +14,8 @@
 namespace content::kit {
 
 inline const engine::Color kPanel{0.08f, 0.09f, 0.12f, 0.86f};
+// The panel colour for screens the 3D scene must not show through.
+inline const engine::Color kSolidPanel{0.08f, 0.09f, 0.12f, 1.0f};
 inline const engine::Color kAmber{0.95f, 0.66f, 0.11f, 1.0f};
 inline const engine::Color kInk{0.1f, 0.11f, 0.14f, 1.0f};
 inline const engine::Color kControl{1.0f, 1.0f, 1.0f, 0.28f};

@@ -44,12 +44,14 @@ struct Deployment {
   // The texts of the daily reminders scheduled while the game is in the background.
   std::vector<std::string> NotificationTexts;
   DeploymentTemplate Template;
+  // Where the desktop opens the store's pages ("https://host", nothing after it).
+  std::string StoreWebHost;
   // Set by the command line, never by the file: --offline, and --scene in place of NextScene.
   bool offline = false;
   std::string firstSceneOverride;
   HT_RECORD(CommonDataURL, BaseDataURL, CommomDataFileName, BaseDataFileName, PackedDocumentsHost, ProbeURL,
             TimeServerURL, TrackServer, NextScene, isPotraitGame, ProbeTimeOut, RequestTimeOut, NotificationTexts,
-            Template)
+            Template, StoreWebHost)
 
   // The packed file; an unreadable one gives empty addresses (one error line), so the start-up
   // finds no connection and the game still starts.

@@ -64,7 +64,7 @@ void QuorvexLibHandler_Quorvex::NativeSharing(framework::NativeShare nativeShare
     return;
   }
   if (nativeShare == NativeShare::COMMON) {
-    Native("nativeIntentShare", {std::string(platform::StoreLauncher::kWebHost) +
+    Native("nativeIntentShare", {platform::StoreLauncher::webHost() +
                                  "/store/apps/details?id=" + engine::Application::identifier()});
     return;
   }

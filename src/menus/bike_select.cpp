@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/store/player_prefs.h"
+#include "menus/localization/ui_text_observer.h"
 #include "menus/main_menu.h"
 #include "menus/pref_keys.h"
 #include "menus/shop_row.h"
@@ -19,7 +20,7 @@ void BikeSelect::Start() {
 
   for (size_t i = 0; i < locks.size(); ++i) SetShown(locks[i], !keys::Bike(static_cast<int>(i)).IsOn());
   ShowOffer(keys::Bike(currentID).IsOn());
-  SetText(currentBikePrice, std::to_string(PriceAt(bikePrices, currentID)) + " COINS");
+  ShowPrice(currentID);
   SetText(BikeNameTxt, NameOf(currentID));
   ShowModel();
   UpdateSelection(currentID);
@@ -49,7 +50,7 @@ void BikeSelect::SelectBike(int id) {
   }
   currentID = id;
   SetText(BikeNameTxt, NameOf(id));
-  SetText(currentBikePrice, std::to_string(PriceAt(bikePrices, id)));
+  ShowPrice(id);
   UpdateSelection(currentID);
   ShowModel();
   const bool owned = keys::Bike(currentID).IsOn();
@@ -63,6 +64,7 @@ void BikeSelect::BuyCurrentBike() {
   keys::CurrentBike.Set(currentID);
   // The bike just bought is owned: the way on replaces the offer at once.
   ShowOffer(true);
+  ShowPrice(currentID);
 }
 
 void BikeSelect::UpdateSelection(int id) { Highlight(selectionIcons, id); }
@@ -72,6 +74,21 @@ void BikeSelect::ShowOffer(bool owned) {
   SetShown(buyButton, !owned);
   SetShown(BuyBg, !owned);
   SetShown(nextBtn, owned);
+}
+
+void BikeSelect::ShowPrice(int id) {
+  if (!currentBikePrice) return;
+  if (!owned_) {
+    owned_ = currentBikePrice->gameObject()->AddComponent<UITextObserver>();
+    owned_->key = "OWNED";
+    owned_->textHolder = currentBikePrice;
+  }
+  const bool owned = keys::Bike(id).IsOn();
+  // Switched off first, so the price written next is not overwritten by a language change.
+  owned_->SetEnabled(false);
+  SetText(currentBikePrice, owned ? "OWNED" : std::to_string(PriceAt(bikePrices, id)));
+  // On again it is told the current language's text at once.
+  owned_->SetEnabled(owned);
 }
 
 void BikeSelect::ShowModel() {

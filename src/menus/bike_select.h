@@ -2,7 +2,7 @@
 // The garage's bike browser: one bike at a time in the showroom, with its name, price and lock,
 // arrows through the ten bikes, a buy button for locked bikes and the way on for owned ones. The
 // bike to ride is stored under "CurrentBike"; a locked bike on show leaves it at the last owned
-// bike that was shown.
+// bike that was shown. The price label reads "OWNED" (in the player's language) on an owned bike.
 
 #include <string>
 #include <vector>
@@ -15,6 +15,7 @@
 namespace menus {
 
 class MainMenu;
+class UITextObserver;
 
 class BikeSelect : public engine::Component {
  public:
@@ -49,8 +50,12 @@ class BikeSelect : public engine::Component {
 
  private:
   void ShowOffer(bool owned);
+  void ShowPrice(int id);
   void ShowModel();
   std::string NameOf(int id) const;
+
+  // Keeps "OWNED" on the price label in the current language while an owned bike is shown.
+  engine::Ref<UITextObserver> owned_;
 };
 
 }  // namespace menus

@@ -13,6 +13,8 @@ void GameMode::Start() {
 }
 
 void GameMode::SelectDifficulty(int level) {
+  // One load at a time: a double press must not queue the ride twice.
+  if (load_ && !load_->isDone()) return;
   keys::Difficulty.Set(level);
   const int id = keys::LevelID.Get();
   if (id < 0 || static_cast<size_t>(id) >= levelNames.size()) {
@@ -20,7 +22,7 @@ void GameMode::SelectDifficulty(int level) {
     return;
   }
   SetShown(loading, true);
-  engine::SceneManager::LoadSceneAsync(levelNames[static_cast<size_t>(id)]);
+  load_ = engine::SceneManager::LoadSceneAsync(levelNames[static_cast<size_t>(id)]);
 }
 
 void GameMode::SetRealisticControl() {

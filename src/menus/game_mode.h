@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
 #include "engine/ui/toggle.h"
 
 namespace menus {
@@ -21,6 +22,7 @@ class GameMode : public engine::Component {
 
   void Start() override;
 
+  // Ignored while the ride it started is still loading.
   void SelectDifficulty(int level);
   // Bound to the toggle: stores its state once the frame is over, so a change within the frame counts.
   void SetRealisticControl();
@@ -29,6 +31,7 @@ class GameMode : public engine::Component {
   engine::Coroutine SaveRealisticControl();
 
   engine::CoroutineHandle save_;
+  std::shared_ptr<engine::SceneLoadOperation> load_;
 };
 
 }  // namespace menus

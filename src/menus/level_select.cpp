@@ -18,11 +18,13 @@ void LevelSelect::Start() {
   mainMenu = engine::FindObjectOfType<MainMenu>();
   for (size_t i = 0; i < locks.size(); ++i) {
     const int level = static_cast<int>(i);
-    SetShown(locks[i], !keys::Level(level).IsOn());
+    const bool owned = keys::Level(level).IsOn();
+    SetShown(locks[i], !owned);
+    // Only a locked item can be bought; an owned one offers nothing to press.
+    SetShown(BuyBtns, level, !owned);
     if (i < levelPriceTexts.size()) SetText(levelPriceTexts[i], std::to_string(PriceAt(levelPrices, level)));
   }
   UpdateSelection(currentID);
-  if (keys::Level(currentID).IsOn()) SetShown(BuyBtns, currentID, false);
 }
 
 void LevelSelect::SelectLevel(int id) {

@@ -20,11 +20,13 @@ void LevelType::Start() {
   mainMenu = engine::FindObjectOfType<MainMenu>();
   for (size_t i = 0; i < locks.size(); ++i) {
     const int item = static_cast<int>(i);
-    SetShown(locks[i], !keys::DriveType(item).IsOn());
+    const bool owned = keys::DriveType(item).IsOn();
+    SetShown(locks[i], !owned);
+    // Only a locked item can be bought; an owned one offers nothing to press.
+    SetShown(buyBtns, item, !owned);
     if (i < itemPriceTexts.size()) SetText(itemPriceTexts[i], std::to_string(PriceAt(itemPrices, item)));
   }
   UpdateSelection(currentID);
-  if (keys::DriveType(currentID).IsOn()) SetShown(buyBtns, currentID, false);
 }
 
 void LevelType::SelectItem(int id) {

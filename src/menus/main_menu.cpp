@@ -12,7 +12,7 @@ namespace menus {
 
 namespace {
 
-// The garage is laid out for this resolution; the camera keeps the device's own shape.
+// The garage is laid out for this resolution.
 constexpr int kGarageWidth = 1280;
 constexpr int kGarageHeight = 720;
 
@@ -45,10 +45,12 @@ void MainMenu::Start() {
   }
   // The window mode stays the player's: on the desktop the render resolution is asked for, not the display.
   engine::Screen::SetResolution(kGarageWidth, kGarageHeight, engine::Screen::fullScreen());
-  const float nativeWidth = keys::NativeWidth.Get();
-  const float nativeHeight = keys::NativeHeight.Get();
-  if (engine::Camera* camera = engine::Camera::main(); camera && nativeWidth > 0.0f && nativeHeight > 0.0f) {
-    camera->SetAspect(nativeWidth / nativeHeight);
+  // The camera takes the shape of the picture it draws (the garage resolution, letterboxed in the
+  // window), not the stored device size: a window that was not 16:9 at the first visit would
+  // otherwise stretch the showroom for good.
+  const engine::Resolution picture = engine::Screen::renderResolution().value_or(engine::Screen::currentResolution());
+  if (engine::Camera* camera = engine::Camera::main(); camera && picture.width > 0 && picture.height > 0) {
+    camera->SetAspect(static_cast<float>(picture.width) / static_cast<float>(picture.height));
   }
 
   if (!keys::FirstRun.IsOn()) SeedFirstRunDefaults(startingScore);

@@ -1,6 +1,7 @@
 #include "menus/shop_row.h"
 
 #include "engine/core/log.h"
+#include "engine/overlay/overlay.h"
 #include "menus/main_menu.h"
 
 namespace menus {
@@ -29,7 +30,11 @@ bool Buy(const keys::MarkerKey& owned, int price, const engine::Ref<MainMenu>& m
     return false;
   }
   const int coins = keys::Coins.Get();
-  if (coins < price) return false;
+  if (coins < price) {
+    // Said, not silent: the overlay shows it in the player's language.
+    engine::Overlay::Get().ShowToast(kNotEnoughCoins);
+    return false;
+  }
   owned.Set(true);
   keys::Coins.Set(coins - price);
   if (mainMenu) SetText(mainMenu->totalCoins, CoinsAsText());

@@ -25,9 +25,12 @@ void Highlight(const std::vector<engine::Ref<engine::GameObject>>& icons, int in
 // The stored coin balance as decimal text.
 std::string CoinsAsText();
 
+// What a purchase the coins do not cover says (a toast; its translations are "TOAST_NOT_ENOUGH_COINS").
+inline constexpr const char* kNotEnoughCoins = "Not enough coins";
+
 // Buys the item whose ownership mark is `owned` for `price` if it is not owned yet and the coins
 // cover it: marks it owned, takes the price from "Coins" and shows the new balance on the garage's
-// coin label. Returns whether it bought.
+// coin label. Coins short of the price say so with a toast. Returns whether it bought.
 bool Buy(const keys::MarkerKey& owned, int price, const engine::Ref<MainMenu>& mainMenu);
 
 // The price of item `index`, or -1 (not for sale) when the list has no such entry.

@@ -2,8 +2,9 @@
 // The store and its links. On the phone "market://details?id=X" and "market://developer?id=X" open
 // the store app; the desktop opens the same pages on the store's web host instead. Every launch is
 // recorded for tests; only a game with a window opens the page for real, through xdg-open with the
-// address as its one argument (never a shell). Header-only: the menus call it and every game
-// folder can use it without linking the platform folder.
+// address as its one argument (never a shell). The web host is the deployment's ("StoreWebHost"),
+// handed over by the start-up; until then, and in tests, the public store's. Header-only: the menus
+// call it and every game folder can use it without linking the platform folder.
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,8 +24,20 @@ namespace platform {
 
 class StoreLauncher {
  public:
-  // The store's web host, where the desktop finds the pages of market:// links.
-  static constexpr std::string_view kWebHost = "https://play.google.com";
+  // Where the desktop finds the pages of market:// links when the deployment names no host.
+  static constexpr std::string_view kDefaultWebHost = "https://play.google.com";
+
+  // "http(s)://host[:port]", nothing after it. Anything else is refused with one error line and
+  // the host stays as it was; an empty value (a deployment without the field) keeps it silently.
+  static void SetWebHost(const std::string& host) {
+    if (host.empty()) return;
+    if (!IsWebHost(host)) {
+      engine::Log::Error("The store's web host '" + host + "' is not an http(s) address; keeping " + WebHost());
+      return;
+    }
+    WebHost() = host;
+  }
+  static const std::string& webHost() { return WebHost(); }
 
   struct Launch {
     std::string link;     // as the game asked for it
@@ -38,8 +51,7 @@ class StoreLauncher {
         {"market://developer?id=", "/store/apps/developer?id="},
     };
     for (const auto& [prefix, path] : kPages) {
-      if (link.starts_with(prefix))
-        return std::string(kWebHost) + std::string(path) + Encode(link.substr(prefix.size()));
+      if (link.starts_with(prefix)) return WebHost() + std::string(path) + Encode(link.substr(prefix.size()));
     }
     return "";
   }
@@ -59,6 +71,26 @@ class StoreLauncher {
   static void ClearLaunches() { Records().clear(); }
 
  private:
+  static std::string& WebHost() {
+    static std::string host(kDefaultWebHost);
+    return host;
+  }
+
+  static bool IsWebHost(std::string_view text) {
+    for (std::string_view scheme : {"https://", "http://"}) {
+      if (!text.starts_with(scheme)) continue;
+      const std::string_view host = text.substr(scheme.size());
+      if (host.empty()) return false;
+      for (const char c : host) {
+        const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+                             c == '-' || c == ':';
+        if (!allowed) return false;
+      }
+      return true;
+    }
+    return false;
+  }
+
   static std::vector<Launch>& Records() {
     static std::vector<Launch> records;
     return records;

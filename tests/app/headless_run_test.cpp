@@ -17,9 +17,10 @@ struct RunResult {
   std::string output;
 };
 
-RunResult RunGame(const std::string& args) {
+// `args` after the game binary, or, `wrapped`, the whole command (the game under env).
+RunResult RunGame(const std::string& args, bool wrapped = false) {
   RunResult r;
-  const std::string cmd = std::string(HT_GAME_BINARY) + " " + args + " 2>&1";
+  const std::string cmd = (wrapped ? args : std::string(HT_GAME_BINARY) + " " + args) + " 2>&1";
   FILE* pipe = popen(cmd.c_str(), "r");
   if (!pipe) return r;
   char buf[4096];
@@ -93,6 +94,38 @@ TEST_F(HeadlessRun, ADemoRideReportsWhatHappenedOnTheRoad) {
   EXPECT_GT(top, 43.0);
   EXPECT_GT(distance, 30.0 * 43.0 * 0.5);
   EXPECT_LE(distance, 30.0 * top + 1.0);
+}
+
+// Without a display, make play's headless ride is the path asked for: one information line says
+// so, nothing reads as an error, and no sound device (nor a video driver) complains on the terminal.
+// A plain start without a display still says, as an error, that the player gets no window.
+TEST_F(HeadlessRun, NoDisplayIsOneLineAndOnlyAnErrorWhenAWindowWasWanted) {
+  struct Case {
+    const char* args;
+    const char* line;
+    bool error;
+  };
+  const Case cases[] = {
+      {"--demo-without-window --frames 30",
+       "[info] No game window (there is no display to open it on): a headless ride", false},
+      {"--frames 30", "[error] No game window: there is no display to open it on; the game runs headless", true},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunGame("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(HT_GAME_BINARY) + " " +
+                              c.args + " --offline " + data(),
+                          /*wrapped=*/true);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    size_t said = 0;
+    for (size_t at = r.output.find("No game window"); at != std::string::npos;
+         at = r.output.find("No game window", at + 1))
+      ++said;
+    EXPECT_EQ(said, 1u) << r.output;
+    EXPECT_NE(r.output.find(c.line), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("[error]") != std::string::npos, c.error) << r.output;
+    for (const char* noise : {"ALSA lib", "AL lib", "XDG_RUNTIME_DIR", "Sound is on"}) {
+      EXPECT_EQ(r.output.find(noise), std::string::npos) << noise << "\n" << r.output;
+    }
+  }
 }
 
 TEST_F(HeadlessRun, UsageErrorsExitWithTwo) {

@@ -4,26 +4,38 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "content/bike_tuning.h"
+#include "content/level_theme.h"
 #include "content/scene_registry.h"
 #include "engine/core/scene_manager.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/render_service.h"
 #include "engine/store/player_prefs.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_simulation.h"
+#include "menus/localization/language_handler.h"
 #include "ride/bike_controller.h"
 #include "ride/vehicle_audio.h"
 #include "support/test_world.h"
+#include "text_ink.h"
 
 namespace garage_test {
 namespace {
 
 using namespace engine;
+using content_test_support::InkOf;
+using content_test_support::Overlap;
+using content_test_support::Within;
 
 std::string ActiveScene() { return SceneManager::GetActiveScene().name; }
 
@@ -131,6 +143,93 @@ TEST_F(GarageScene, BuyAndChooseABikeADriveTypeAndALevelThenRideThem) {
   EXPECT_EQ(ridden->name, tunings[1].name);
   EXPECT_TRUE(ridden->GetComponent<ride::BikeController>()->enabled());
   EXPECT_EQ(PlayerPrefs::GetInt("SelectedDriveType"), 2);
+}
+
+// Each level card and the quick ride's blurb name the scenery of the ride scene they start.
+TEST_F(GarageScene, LevelLabelsNameTheSceneryOfTheirRide) {
+  PlayerPrefs::SetInt("LanguageIndex", 0);
+  Open(0);
+  const auto wordFor = [](const content::LevelTheme& theme) -> std::string {
+    switch (theme.segments.front()) {
+      case content::Scenery::Forest:
+      case content::Scenery::Fields:
+      case content::Scenery::Village:
+        return "country";
+      case content::Scenery::Dunes:
+      case content::Scenery::Canyon:
+      case content::Scenery::Outpost:
+        return "desert";
+      default:
+        return "city";
+    }
+  };
+  const auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  const auto& themes = content::LevelThemes();
+  for (size_t i = 0; i < themes.size(); ++i) {
+    const std::string name = lower(TextOf(("LevelName" + std::to_string(i)).c_str()));
+    const content::LevelTheme& theme = content::ThemeFor("Level" + std::to_string(i + 1));
+    EXPECT_NE(name.find(wordFor(theme)), std::string::npos) << name;
+    EXPECT_EQ(name.find("night") != std::string::npos, theme.night) << name;
+  }
+  const std::string quick = lower(TextOf("ModePanel/Blurb"));
+  EXPECT_NE(quick.find(wordFor(content::ThemeFor("Level1"))), std::string::npos) << quick;
+}
+
+// The texts of every garage screen stay apart, and inside their screen, in each of the five
+// languages: no price runs into its caption, no name into its blurb.
+TEST_F(GarageScene, NoTextTouchesAnotherOnAnyScreenInAnyLanguage) {
+  Open(0);
+  const auto shown = [](const char* root) {
+    std::vector<const ui::Text*> texts;
+    for (const ui::Text* t : GameObject::Find(root)->GetComponentsInChildren<ui::Text>()) {
+      if (t->isActiveAndEnabled() && !t->text.empty() && t->color.a > 0.0f) texts.push_back(t);
+    }
+    return texts;
+  };
+  const auto check = [&](const char* screen, int language) {
+    world.Step();
+    const std::vector<const ui::Text*> texts = shown(screen);
+    ASSERT_GT(texts.size(), 3u) << screen;
+    const ui::Rect whole = ui::WholeScreen();
+    for (size_t i = 0; i < texts.size(); ++i) {
+      const ui::Rect a = InkOf(*texts[i]);
+      const std::string what =
+          std::string(screen) + ", language " + std::to_string(language) + ": \"" + texts[i]->text + "\"";
+      EXPECT_TRUE(Within(a, whole)) << what << " leaves the screen";
+      // A text on a plate, a card or a button stays on it, clear of its edges.
+      for (const Transform* up = texts[i]->transform()->parent(); up; up = up->parent()) {
+        if (!up->gameObject()->GetComponent<ui::Image>()) continue;
+        const ui::Rect plate = ui::PlacementOf(up->gameObject()).rect;
+        EXPECT_TRUE(Within(a, plate, 4.0f)) << what << " runs off \"" << up->gameObject()->name << "\"";
+        break;
+      }
+      for (size_t j = i + 1; j < texts.size(); ++j) {
+        EXPECT_FALSE(Overlap(a, InkOf(*texts[j]))) << what << " touches \"" << texts[j]->text << "\"";
+      }
+    }
+  };
+  for (int language = 0; language < 5; ++language) {
+    menus::LanguageHandler::instance()->SetLanguageIndex(language);
+    // A locked bike, with its offer.
+    ASSERT_TRUE(Press("NextBike"));
+    check("Canvas", language);
+    ASSERT_TRUE(Press("PrevBike"));
+    ASSERT_TRUE(Press("SelectBike"));
+    check("Canvas", language);
+    ASSERT_TRUE(Press("DriveType0"));
+    check("Canvas", language);
+    ASSERT_TRUE(Press("QuickRideButton"));
+    check("Canvas", language);
+    ASSERT_TRUE(Press("ModeBack"));
+    ASSERT_TRUE(Press("LevelBack"));
+    ASSERT_TRUE(Press("DriveTypeBack"));
+    ASSERT_TRUE(Press("SettingsButton"));
+    check("SettingsPanel", language);
+    ASSERT_TRUE(Press("SettingsBack"));
+  }
 }
 
 TEST_F(GarageScene, QuickRideStoresTheDifficultyAndStartsTheFirstLevel) {

@@ -11,9 +11,12 @@
 #include "engine/anim/animator.h"
 #include "engine/overlay/overlay.h"
 #include "engine/render/camera.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "menus/localization/language_handler.h"
 #include "ride/game_manager.h"
 #include "ride_scene_fixture.h"
+#include "text_ink.h"
 
 namespace content_test {
 namespace {
@@ -165,6 +168,36 @@ TEST_F(RideScene, ACrashIntoTheRailOffersTheReviveAndTheCloseButtonEndsTheRide) 
   EXPECT_FALSE(Shown("FinishMenu"));
   EXPECT_TRUE(Controller()->enabled());
   EXPECT_LT(BikeAt().z, 5.0f);
+}
+
+// The first ride's help lies over the road, clear of every control and readout, its lines on it in
+// each language; the timed drive types show their countdown too.
+TEST_F(RideScene, TheFirstRideHelpCoversNoControlAndItsLinesStayOnIt) {
+  RideChoices timed;
+  timed.driveType = 0;
+  Load(timed);
+  GameObject* help = GameObject::Find("StartingHelp");
+  ASSERT_TRUE(help && help->activeInHierarchy());
+  const ui::Rect covers = ui::PlacementOf(help).rect;
+  int controls = 0;
+  for (const ui::Selectable* control : FindObjectsOfType<ui::Selectable>()) {
+    if (!control->isActiveAndEnabled()) continue;
+    ++controls;
+    EXPECT_FALSE(content_test_support::Overlap(covers, ui::PlacementOf(control->gameObject()).rect))
+        << control->gameObject()->name;
+  }
+  EXPECT_GT(controls, 5);
+  for (const char* readout : {"CoinPlate", "SpeedPlate", "TimeTrialMenu"}) {
+    ASSERT_TRUE(Shown(readout)) << readout;
+    EXPECT_FALSE(content_test_support::Overlap(covers, ui::PlacementOf(GameObject::Find(readout)).rect)) << readout;
+  }
+  for (int language = 0; language < 5; ++language) {
+    menus::LanguageHandler::instance()->SetLanguageIndex(language);
+    for (const ui::Text* line : help->GetComponentsInChildren<ui::Text>()) {
+      EXPECT_TRUE(content_test_support::Within(content_test_support::InkOf(*line), covers, 8.0f))
+          << "language " << language << ": " << line->text;
+    }
+  }
 }
 
 TEST_F(RideScene, AWheelieLiftsTheFrontWheel) {

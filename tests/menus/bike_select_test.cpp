@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/overlay/overlay.h"
 #include "engine/store/player_prefs.h"
 #include "engine/ui/text.h"
+#include "menus/localization/language_handler.h"
 #include "menus/main_menu.h"
 #include "support/test_world.h"
 
@@ -90,13 +92,38 @@ TEST_F(BikeSelectTest, FreshGarageOpensOnBikeZeroOwnedAndTheRestLocked) {
   EXPECT_EQ(GameObject::FindWithTag("Player")->transform()->position(), Vector3(2.0f, 0.0f, 3.0f));
 }
 
-TEST_F(BikeSelectTest, PriceLabelHasCoinsOnlyUntilTheFirstBrowse) {
+// An owned bike's label says so instead of a price; a locked one shows its price, also once bought.
+TEST_F(BikeSelectTest, PriceLabelReadsOwnedOnOwnedBikesAndThePriceOnLockedOnes) {
+  Open(2500, {2});
+  EXPECT_EQ(select->currentBikePrice->text, "OWNED");
+  // R, L: the arrows; B: buy.
+  struct Step {
+    char press;
+    const char* shows;
+  };
+  for (const Step& step : {Step{'R', "2500"}, Step{'R', "OWNED"}, Step{'L', "2500"}, Step{'B', "OWNED"},
+                           Step{'L', "OWNED"}, Step{'R', "OWNED"}, Step{'R', "OWNED"}, Step{'R', "4500"}}) {
+    if (step.press == 'R') select->RightBtn();
+    if (step.press == 'L') select->LeftBtn();
+    if (step.press == 'B') select->BuyCurrentBike();
+    EXPECT_EQ(select->currentBikePrice->text, step.shows) << "at bike " << select->currentID;
+  }
+}
+
+// "OWNED" follows the player's language, also when it changes while the bike is on show.
+TEST_F(BikeSelectTest, OwnedReadsInThePlayersLanguage) {
+  PlayerPrefs::SetInt("LanguageIndex", 3);
+  menus::LanguageHandler::EnsureExists();
+  world.Step();
+  menus::LanguageHandler::isSceneLoading = false;
   Open();
-  EXPECT_EQ(select->currentBikePrice->text, "1500 COINS");
+  EXPECT_EQ(select->currentBikePrice->text, "GEHÖRT DIR");
+  menus::LanguageHandler::instance()->SetLanguageIndex(1);
+  EXPECT_EQ(select->currentBikePrice->text, "TUYA");
   select->RightBtn();
-  EXPECT_EQ(select->currentBikePrice->text, "2500");
-  select->LeftBtn();
-  EXPECT_EQ(select->currentBikePrice->text, "1500");
+  menus::LanguageHandler::instance()->SetLanguageIndex(2);
+  EXPECT_EQ(select->currentBikePrice->text, "2500") << "a price is not a word to translate";
+  menus::LanguageHandler::isSceneLoading = true;
 }
 
 TEST_F(BikeSelectTest, ArrowsHideAtBothEndsOfTheList) {
@@ -141,6 +168,21 @@ TEST_F(BikeSelectTest, LockedBikesLeaveCurrentBikeAtTheLastOwnedOneShown) {
   }
 }
 
+// A bike number outside the list (a stray button, a stale index) leaves the shown bike as it was.
+TEST_F(BikeSelectTest, SelectBikeOutOfRangeChangesNothing) {
+  Open(0, {3});
+  select->SelectBike(3);
+  for (int id : {-1, kBikes, 100}) {
+    select->SelectBike(id);
+    EXPECT_EQ(select->currentID, 3) << id;
+    EXPECT_EQ(Stored("CurrentBike"), 3) << id;
+    EXPECT_EQ(select->BikeNameTxt->text, "Bike 3") << id;
+    EXPECT_TRUE(Shown(select->selectionIcons[3])) << id;
+    EXPECT_EQ(Models(), std::vector<std::string>{"Model 3"}) << id;
+    EXPECT_TRUE(world.HasLog("BikeSelect: there is no bike " + std::to_string(id), LogLevel::Error)) << id;
+  }
+}
+
 TEST_F(BikeSelectTest, MarkerOtherThanThreeReadsAsNotOwned) {
   PlayerPrefs::SetInt("Bike3", 1);
   Open();
@@ -156,6 +198,7 @@ struct PurchaseCase {
   bool alreadyOwned;
   bool buys;
   int coinsAfter;
+  bool tooFewCoins = false;
 };
 
 class BikePurchaseTest : public BikeSelectTest, public ::testing::WithParamInterface<PurchaseCase> {};
@@ -177,12 +220,14 @@ TEST_P(BikePurchaseTest, BuysOnlyALockedBikeTheCoinsCover) {
   EXPECT_EQ(Shown(select->BuyBg), !c.buys && !c.alreadyOwned);
   EXPECT_EQ(Shown(select->nextBtn), c.buys || c.alreadyOwned);
   EXPECT_EQ(select->mainMenu->totalCoins->text, std::to_string(c.coinsAfter));
+  // Coins short of the price are said; a purchase or an owned bike says nothing.
+  EXPECT_EQ(Overlay::Get().currentToast(), c.tooFewCoins ? "Not enough coins" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BikePurchaseTest,
                          ::testing::Values(PurchaseCase{"ExactlyThePrice", 3500, false, true, 0},
                                            PurchaseCase{"MoreThanThePrice", 5000, false, true, 1500},
-                                           PurchaseCase{"OneCoinShort", 3499, false, false, 3499},
+                                           PurchaseCase{"OneCoinShort", 3499, false, false, 3499, true},
                                            PurchaseCase{"AlreadyOwned", 5000, true, false, 5000}),
                          [](const auto& info) { return std::string(info.param.name); });
 

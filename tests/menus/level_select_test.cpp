@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
+#include "engine/overlay/overlay.h"
 #include "engine/store/player_prefs.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -120,6 +122,34 @@ TEST_F(GarageScreens, FreshLevelScreenOwnsLevelZeroAndStartsItAtOnce) {
   EXPECT_EQ(SceneAfterLoad(), "Level1");
 }
 
+// On opening, a buy button shows exactly on the locked items, the highlighted one or not; an owned
+// item never offers one to press.
+TEST_F(GarageScreens, OpeningShowsBuyOnlyOnLockedItems) {
+  struct Case {
+    bool owned;
+    bool current;
+  };
+  for (const Case c : {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
+    const std::string what = std::string(c.owned ? "owned" : "locked") + (c.current ? ", current" : ", not current");
+    PlayerPrefs::SetInt("Level1", c.owned ? 3 : 0);
+    PlayerPrefs::SetInt("DriveType1", c.owned ? 3 : 0);
+    PlayerPrefs::SetInt("CurrentLevel", c.current ? 1 : 0);
+    PlayerPrefs::SetInt("CurrentDriveType", c.current ? 1 : 0);
+    // As built: every buy button visible.
+    for (const auto& buy : levels.buys) buy->SetActive(true);
+    for (const auto& buy : drives.buys) buy->SetActive(true);
+    Destroy(OpenLevels(0)->gameObject());
+    Destroy(OpenDriveTypes(0)->gameObject());
+    EXPECT_EQ(Shown(levels.buys[1]), !c.owned) << "level 1, " << what;
+    EXPECT_EQ(Shown(drives.buys[1]), !c.owned) << "drive type 1, " << what;
+    // Item 0 is owned, current or not; the rest are locked.
+    EXPECT_FALSE(Shown(levels.buys[0])) << what;
+    EXPECT_FALSE(Shown(drives.buys[0])) << what;
+    EXPECT_TRUE(Shown(levels.buys[2])) << what;
+    EXPECT_TRUE(Shown(drives.buys[3])) << what;
+  }
+}
+
 TEST_F(GarageScreens, LoadingBarShowsTheLoadsProgressInPercent) {
   menus::LevelSelect* screen = OpenLevels(0);
   screen->SelectLevel(0);
@@ -171,7 +201,20 @@ TEST_F(GarageScreens, LockedLevelWithTooFewCoinsIsOnlyHighlighted) {
   EXPECT_EQ(Stored("Level1"), -1);
   EXPECT_EQ(Stored("CurrentLevel"), -1);
   EXPECT_EQ(screen->CoinsText->text, "3998");
+  EXPECT_EQ(Overlay::Get().currentToast(), "Not enough coins") << "the player is told why nothing was bought";
   EXPECT_FALSE(Shown(screen->Loading));
+  EXPECT_EQ(SceneAfterLoad(), garage);
+}
+
+// A level whose ride scene is missing from the build is not started: no loading screen, one line.
+TEST_F(GarageScreens, LevelWithoutARideSceneStaysInTheGarage) {
+  PlayerPrefs::SetInt("Level3", 3);
+  levels.locks.push_back(GameObject::Create("Level3Lock"));
+  menus::LevelSelect* screen = OpenLevels(0);
+  screen->SelectLevel(3);
+  EXPECT_EQ(Stored("CurrentLevel"), 3);
+  EXPECT_FALSE(Shown(screen->Loading));
+  EXPECT_TRUE(world.HasLog("the ride scene \"Level4\" is not in this build", LogLevel::Error));
   EXPECT_EQ(SceneAfterLoad(), garage);
 }
 
@@ -209,6 +252,9 @@ TEST_F(GarageScreens, LockedDriveTypeIsOnlyHighlightedAndAnOwnedOneConfirmsForFr
   screen->SelectItem(3);
   EXPECT_TRUE(Shown(drives.icons[3]));
   EXPECT_TRUE(Shown(drives.buys[3]));
+  EXPECT_EQ(Overlay::Get().currentToast(), "") << "choosing is not buying";
+  screen->BuySelectedItem(3);
+  EXPECT_EQ(Overlay::Get().currentToast(), "Not enough coins");
   EXPECT_EQ(Stored("SelectedDriveType"), -1);
   EXPECT_TRUE(screen->gameObject()->activeSelf());
 
@@ -239,6 +285,55 @@ TEST_F(ModeScreen, SelectDifficultyStoresItAndAlwaysLoadsTheFirstScene) {
   EXPECT_EQ(Stored("Difficulty"), 2);
   EXPECT_TRUE(Shown(mode->loading));
   EXPECT_EQ(SceneAfterLoad(), "Level2");
+}
+
+// A start pressed again while its ride loads changes nothing: one load, of the first press's choice.
+TEST_F(ModeScreen, SecondStartPressWhileLoadingIsIgnored) {
+  struct Case {
+    const char* name;
+    std::function<void()> pressTwice;
+    const char* ride;
+    int difficulty;  // -1: not stored
+  };
+  const Case cases[] = {
+      {"level card twice",
+       [this] {
+         menus::LevelSelect* screen = OpenLevels(0);
+         screen->SelectLevel(0);
+         world.Step();
+         screen->SelectLevel(0);
+       },
+       "Level1", -1},
+      {"level card, then its buy button",
+       [this] {
+         menus::LevelSelect* screen = OpenLevels(0);
+         screen->SelectLevel(0);
+         world.Step();
+         screen->BuySelectedLevel(0);
+       },
+       "Level1", -1},
+      {"difficulty twice",
+       [this] {
+         menus::GameMode* mode = Open();
+         mode->SelectDifficulty(2);
+         world.Step();
+         mode->SelectDifficulty(3);
+       },
+       "Level2", 2},
+  };
+  for (const Case& c : cases) {
+    world.RestartEngine();
+    PlayerPrefs::DeleteKey("Difficulty");
+    SetUp();
+    levels = Row{"Level", 3};
+    int loads = 0;
+    SceneManager::AddSceneLoaded([&loads](const SceneInfo&) { ++loads; });
+    c.pressTwice();
+    EXPECT_EQ(SceneAfterLoad(), c.ride) << c.name;
+    world.Step(8);
+    EXPECT_EQ(loads, 1) << c.name;
+    EXPECT_EQ(Stored("Difficulty"), c.difficulty) << c.name;
+  }
 }
 
 TEST_F(ModeScreen, RealisticControlShowsTheStoredMarkAndStoresTheFinalStateOfTheFrame) {

@@ -12,6 +12,7 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
+#include "engine/overlay/overlay.h"
 #include "engine/store/player_prefs.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
@@ -169,7 +170,11 @@ TEST_F(LocalizationTest, DeviceLanguageChoosesTheIndexOnlyWhenAColumnHasIt) {
   const Case cases[] = {{"es_ES.UTF-8", std::nullopt, 1, "JUGAR"},
                         {"fr_FR", std::nullopt, 2, "JOUER"},
                         {"ja_JP.UTF-8", std::nullopt, std::nullopt, "PLAY"},
-                        {"es_ES.UTF-8", 2, 2, "JOUER"}};
+                        {"es_ES.UTF-8", 2, 2, "JOUER"},
+                        // A machine without a language set reads as English, not as an unknown one.
+                        {"C.UTF-8", std::nullopt, 0, "PLAY"},
+                        {"C", std::nullopt, 0, "PLAY"},
+                        {"POSIX", std::nullopt, 0, "PLAY"}};
   for (const Case& c : cases) {
     world.RestartEngine();
     SetUp();
@@ -280,6 +285,63 @@ TEST_F(LocalizationTest, LanguageDropdownListsTheHeaderAndChoosesByCaption) {
   EXPECT_EQ(play->text, "JUGAR");
 }
 
+// With a "LANGUAGE_NAME" entry each option is the language's own name, and choosing one still
+// chooses its column.
+TEST_F(LocalizationTest, LanguageDropdownListsEachLanguageByItsOwnName) {
+  Reader(std::string(kThreeLanguages) + "LANGUAGE_NAME\tEnglish\tEspañol\t\n");
+  PlayerPrefs::SetInt("LanguageIndex", 0);
+  ui::Text* play = Translated("PLAY");
+  Handler();
+  GameObject* go = GameObject::Create("LanguageDrop");
+  go->SetActive(false);
+  auto* dropdown = go->AddComponent<ui::Dropdown>();
+  dropdown->captionText = GameObject::Create("Caption", go->transform())->AddComponent<ui::Text>();
+  auto* select = go->AddComponent<menus::SelectLanguageHandler>();
+  select->dropDownListMultiLanguage = dropdown;
+  dropdown->onValueChanged.AddListener([select](int) { select->SelectLanguage(); });
+  go->SetActive(true);
+  world.Step();
+
+  // French has no own name in this file: its column's name stands in.
+  EXPECT_EQ(dropdown->options, (std::vector<std::string>{"English", "Español", "FRENCH"}));
+  dropdown->SetValue(1);
+  EXPECT_EQ(PlayerPrefs::GetInt("LanguageIndex", -1), 1);
+  EXPECT_EQ(play->text, "JUGAR");
+  dropdown->SetValue(2);
+  EXPECT_EQ(PlayerPrefs::GetInt("LanguageIndex", -1), 2);
+  EXPECT_EQ(play->text, "JOUER");
+}
+
+// Toasts carry fixed English texts; they come on screen in the player's language when a "TOAST_"
+// entry has the text, and as given otherwise.
+TEST_F(LocalizationTest, ToastsShowInThePlayersLanguage) {
+  Reader(std::string(kThreeLanguages) +
+         "TOAST_OFFLINE\tNetwork Not Available\tRed no disponible\tRéseau indisponible\n"
+         "OFFLINE_LABEL\tNo network\tSin red\tPas de réseau\n");
+  PlayerPrefs::SetInt("LanguageIndex", 1);
+  Handler();
+  world.Step();
+  struct Case {
+    const char* toast;
+    const char* shows;
+  };
+  const Case cases[] = {{"Network Not Available", "Red no disponible"},
+                        // Only fixed messages are looked up, not any label's text.
+                        {"No network", "No network"},
+                        {"Something else", "Something else"}};
+  for (const Case& c : cases) {
+    engine::Overlay::Get().ShowToast(c.toast, 0.1f);
+    EXPECT_EQ(engine::Overlay::Get().currentToast(), c.shows) << c.toast;
+    world.StepSeconds(0.2);
+  }
+  // A language chosen while a toast waits is the one it shows in.
+  engine::Overlay::Get().ShowToast("Something else", 0.5f);
+  engine::Overlay::Get().ShowToast("Network Not Available", 0.5f);
+  LanguageHandler::instance()->SetLanguageIndex(2);
+  world.StepSeconds(0.6);
+  EXPECT_EQ(engine::Overlay::Get().currentToast(), "Réseau indisponible");
+}
+
 TEST_F(LocalizationTest, LabelsEnabledDuringALoadAreUpdatedOnceAfterItAndLaterOnesAtOnce) {
   struct Counter : menus::Observer {
     int calls = 0;
@@ -329,8 +391,21 @@ TEST_F(LocalizationTest, PackedTranslationsCoverEveryKeyInFiveLanguages) {
       EXPECT_EQ(text.find('\r'), std::string::npos) << language.name << " " << key;
     }
   }
-  for (const char* key : {"COINS", "CRASHED", "PLAY", "GARAGE", "DRIVE_FREE_RIDE", "HELP_LINE_4", "LOADING"}) {
+  for (const char* key : {"COINS", "CRASHED", "PLAY", "GARAGE", "DRIVE_FREE_RIDE", "HELP_LINE_4", "LOADING", "OWNED"}) {
     EXPECT_NE(reader->allLanguages[0].ValueOfKey(key), "") << key;
+  }
+  // Each language is listed by its own name.
+  const char* own[] = {"English", "Español", "Français", "Deutsch", "Português"};
+  for (size_t k = 0; k < 5; ++k) EXPECT_EQ(reader->allLanguages[k].ValueOfKey("LANGUAGE_NAME"), own[k]);
+  // Every fixed message the player may see as a toast has its entry, the English text exactly as sent.
+  for (const char* toast :
+       {"Network Not Available", "Internet Not Available", "No Ads please try later...", "2000 Cash Added Successfully",
+        "1000 Cash Added Successfully", "Facebook App Not Installed", "WhatsApp  Not Installed",
+        "Twitter App Not Installed", "Instagram App Not Installed", "Not enough coins"}) {
+    bool found = false;
+    for (const auto& [key, text] : reader->allLanguages[0].keyValuePair)
+      found |= key.starts_with("TOAST_") && text == toast;
+    EXPECT_TRUE(found) << toast;
   }
   EXPECT_FALSE(world.HasLog("Localization", engine::LogLevel::Error));
 }

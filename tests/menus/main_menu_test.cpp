@@ -128,21 +128,33 @@ TEST(PrefMarkers, OnlyThreeReadsAsOn) {
   EXPECT_EQ(PlayerPrefs::GetInt("DriveType0", -1), 0);
 }
 
-TEST_F(GarageStart, WideDeviceKeepsItsOwnAspectAtTheGarageResolution) {
-  Screen::SetSize(2400, 1080);
-  StartGarage();
-  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("NativeWidth"), 2400.0f);
-  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("NativeHeight"), 1080.0f);
-  EXPECT_EQ(Screen::currentResolution().width, 1280);
-  EXPECT_EQ(Screen::currentResolution().height, 720);
-  EXPECT_FLOAT_EQ(camera->aspect(), 2400.0f / 1080.0f);
+// The window's size at the first visit is stored, whatever its shape; the camera always takes the
+// shape of the picture it draws into (the garage resolution), so no window shape stretches the
+// showroom, at the first visit or later.
+TEST_F(GarageStart, WindowSizeIsStoredAndTheCameraKeepsThePicturesShape) {
+  struct Case {
+    int width, height;
+  };
+  for (const Case c : {Case{2400, 1080}, Case{1024, 768}, Case{1280, 720}}) {
+    PlayerPrefs::DeleteKey("NativeWidth");
+    PlayerPrefs::DeleteKey("NativeHeight");
+    Screen::SetSize(c.width, c.height);
+    camera->ResetAspect();
+    StartGarage();
+    const std::string what = std::to_string(c.width) + " x " + std::to_string(c.height);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("NativeWidth"), static_cast<float>(c.width)) << what;
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("NativeHeight"), static_cast<float>(c.height)) << what;
+    EXPECT_EQ(Screen::currentResolution().width, 1280) << what;
+    EXPECT_EQ(Screen::currentResolution().height, 720) << what;
+    EXPECT_FLOAT_EQ(camera->aspect(), 1280.0f / 720.0f) << what;
 
-  // The next start sees the screen at the garage's resolution and keeps the captured shape.
-  Screen::SetSize(1280, 720);
-  camera->ResetAspect();
-  StartGarage();
-  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("NativeWidth"), 2400.0f);
-  EXPECT_FLOAT_EQ(camera->aspect(), 2400.0f / 1080.0f);
+    // The next start, with the window at another shape, keeps the stored size and the picture's shape.
+    Screen::SetSize(1000, 1000);
+    camera->ResetAspect();
+    StartGarage();
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("NativeWidth"), static_cast<float>(c.width)) << what;
+    EXPECT_FLOAT_EQ(camera->aspect(), 1280.0f / 720.0f) << what;
+  }
 }
 
 TEST_F(GarageStart, HalfCapturedScreenSizeIsCapturedAgain) {

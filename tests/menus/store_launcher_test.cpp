@@ -1,11 +1,13 @@
 // Store links on the desktop: each market link becomes the store's web page for the same
 // identifier, every launch is recorded, and tests never open a browser.
 
+#include "platform/store_launcher.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/store_launcher.h"
+#include "framework/deployment.h"
 #include "support/test_world.h"
 
 namespace store_launcher_test {
@@ -49,6 +51,35 @@ TEST(StoreLauncherLinks, RecordsEveryLaunchAndRefusesOtherLinksWithOneLine) {
                            engine::LogLevel::Error));
   StoreLauncher::ClearLaunches();
   EXPECT_TRUE(StoreLauncher::launches().empty());
+}
+
+// The web host is the deployment's: the packed file names it, and a host handed over replaces the
+// public store's in every page; a value that is not an http(s) host is refused and the host kept.
+TEST(StoreLauncherLinks, WebHostComesFromTheDeploymentAndOnlyAWebHostIsTaken) {
+  testing_support::TestWorld world;
+  EXPECT_EQ(framework::Deployment::LoadPacked().StoreWebHost, StoreLauncher::kDefaultWebHost);
+  const std::string link = "market://developer?id=Quorvex";
+  struct HostCase {
+    const char* host;
+    const char* address;  // after handing `host` over
+    bool refused;
+  };
+  const HostCase cases[] = {
+      {"https://store.example.org", "https://store.example.org/store/apps/developer?id=Quorvex", false},
+      {"http://127.0.0.1:8080", "http://127.0.0.1:8080/store/apps/developer?id=Quorvex", false},
+      // A deployment without the field keeps the host there is.
+      {"", "http://127.0.0.1:8080/store/apps/developer?id=Quorvex", false},
+      {"file:///etc", "http://127.0.0.1:8080/store/apps/developer?id=Quorvex", true},
+      {"https://evil.example/path?x=", "http://127.0.0.1:8080/store/apps/developer?id=Quorvex", true},
+      {"https://", "http://127.0.0.1:8080/store/apps/developer?id=Quorvex", true},
+  };
+  for (const HostCase& c : cases) {
+    world.ClearLogs();
+    StoreLauncher::SetWebHost(c.host);
+    EXPECT_EQ(StoreLauncher::WebAddress(link), c.address) << c.host;
+    EXPECT_EQ(world.HasLog("is not an http(s) address", engine::LogLevel::Error), c.refused) << c.host;
+  }
+  StoreLauncher::SetWebHost(std::string(StoreLauncher::kDefaultWebHost));
 }
 
 }  // namespace

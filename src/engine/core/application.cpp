@@ -41,8 +41,9 @@ std::string Application::LanguageFromLocale(const std::string& locale) {
       {"da", "Danish"},  {"fi", "Finnish"}, {"no", "Norwegian"}, {"nb", "Norwegian"}, {"cs", "Czech"},
       {"el", "Greek"},   {"he", "Hebrew"},  {"hu", "Hungarian"}, {"id", "Indonesian"}, {"th", "Thai"},
       {"uk", "Ukrainian"}, {"vi", "Vietnamese"}, {"ro", "Romanian"}, {"hi", "Hindi"}};
-  if (locale == "C" || locale == "POSIX") return "English";
-  std::string code = locale.substr(0, locale.find_first_of("_.@"));
+  const std::string code = locale.substr(0, locale.find_first_of("_.@"));
+  // "C", "C.UTF-8" and "POSIX" are a machine set to no language at all.
+  if (code == "C" || code == "POSIX") return "English";
   for (auto& [c, name] : kLanguages) {
     if (code == c) return name;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -72,6 +73,13 @@ Transform* Overlay::Root() {
   return root->transform();
 }
 
+Overlay::Translator& Overlay::translator() {
+  static Translator translate;
+  return translate;
+}
+
+void Overlay::SetTranslator(Translator translator) { Overlay::translator() = std::move(translator); }
+
 void Overlay::ShowToast(const std::string& text, float seconds) {
   if (text.empty()) {
     Log::Error("Overlay: an empty toast was not shown");
@@ -92,7 +100,11 @@ void Overlay::StartToast(double now) {
     toast_.root->SetActive(false);
     return;
   }
-  overlay::SetToastText(toast_, toasts_.front().text);
+  Toast& toast = toasts_.front();
+  if (translator()) {
+    if (std::string shown = translator()(toast.text); !shown.empty()) toast.text = std::move(shown);
+  }
+  overlay::SetToastText(toast_, toast.text);
   toast_.root->SetActive(true);
   RaiseToast();
   toastEnd_ = now + toasts_.front().seconds;

@@ -32,7 +32,13 @@ class Overlay : public EngineService {
   // The running engine's overlay, added the first time anyone asks.
   static Overlay& Get();
 
-  // Toasts queue and show one at a time, each for `seconds` of real time.
+  // What a toast's text becomes on screen (the player's language); the game sets it once its
+  // translations are read. Without one, or when it answers "", a toast shows its text as given.
+  using Translator = std::function<std::string(const std::string& text)>;
+  static void SetTranslator(Translator translator);
+
+  // Toasts queue and show one at a time, each for `seconds` of real time. The text is translated
+  // when the toast comes on screen, so a language chosen meanwhile is the one shown.
   void ShowToast(const std::string& text, float seconds = 2.0f);
   // A full-screen dim with a turning spinner that keeps pointers off the game.
   void SetLoading(bool on);
@@ -48,7 +54,7 @@ class Overlay : public EngineService {
 
   // What is on screen, bottom to top.
   std::vector<OverlayItem> Shown() const;
-  // The toast on screen, empty when none.
+  // The toast on screen as the player reads it, empty when none.
   std::string currentToast() const;
   bool isLoading() const;
   // Presses a button of dialog or panel `id`, named by its label or its id ("yes", "no" on
@@ -72,7 +78,7 @@ class Overlay : public EngineService {
   };
   struct Toast {
     int id = 0;
-    std::string text;
+    std::string text;  // as given; translated when it comes on screen
     float seconds = 0.0f;
   };
 
@@ -87,6 +93,7 @@ class Overlay : public EngineService {
   void FocusTop();
   void RaiseToast();
   Modal* Find(int id);
+  static Translator& translator();
   const Modal* FindByRoot(const GameObject* root) const;
 
   Ref<GameObject> root_;

@@ -1,5 +1,8 @@
 #include "engine/ui/dropdown.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
@@ -9,6 +12,34 @@
 #include "engine/ui/rect_transform.h"
 
 namespace engine::ui {
+namespace {
+
+constexpr Color kInk{0.1f, 0.11f, 0.14f, 1.0f};
+
+// Relative luminance of an sRGB colour.
+float Luminance(const Color& c) {
+  const auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+float Contrast(const Color& a, const Color& b) {
+  const float la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+}  // namespace
+
+Color Dropdown::ListColor(const Color& own, const Color& backdrop) {
+  const float a = Mathf::Clamp(own.a, 0.0f, 1.0f);
+  return {Vector3(own) * a + Vector3(backdrop) * (1.0f - a), 1.0f};
+}
+
+Color Dropdown::ReadableOn(const Color& preferred, const Color& background) {
+  Color text = preferred;
+  text.a = 1.0f;
+  if (Contrast(text, background) >= 4.5f) return preferred;
+  return Contrast(Colors::white, background) >= Contrast(kInk, background) ? Colors::white : kInk;
+}
 
 int Dropdown::Clamp(int index) const {
   return options.empty() ? 0 : Mathf::Clamp(index, 0, static_cast<int>(options.size()) - 1);
@@ -74,11 +105,11 @@ void Dropdown::Show() {
   listRect->pivot = {0.0f, 1.0f};
   listRect->anchoredPosition = Vector2(own.min.x, top) / scale;
   listRect->sizeDelta = Vector2(own.size.x, listHeight) / scale;
-  // The list wears the dropdown's own look, so its rows stay readable in the caption's colour.
+  // The list wears the dropdown's own look, made opaque so nothing behind shows through the rows.
   Image* listImage = list->AddComponent<Image>();
+  listImage->color = listBackdrop;
   if (const Image* own = GetComponent<Image>()) {
-    listImage->color = own->color;
-    listImage->color.a = 1.0f;
+    listImage->color = ListColor(own->color, listBackdrop);
     listImage->cornerRadius = own->cornerRadius;
   }
   for (size_t i = 0; i < options.size(); ++i) {
@@ -97,6 +128,7 @@ void Dropdown::Show() {
       label->color = captionText->color;
       label->alignment = captionText->alignment;
     }
+    label->color = ReadableOn(label->color, listImage->color);
     row->AddComponent<DropdownItem>(this, static_cast<int>(i));
   }
   blocker_ = blocker;

@@ -5,6 +5,10 @@
 // canvas so they lie over the rest of it. Choosing a row sets the value and closes the list.
 // While the list is open and the dropdown has the keyboard focus, Up / Down move the highlighted
 // row and Return chooses it.
+//
+// The list is opaque whatever the dropdown's own colour: a translucent dropdown's colour is laid
+// over `listBackdrop`, so the scene never shows through the rows, and the rows' text keeps the
+// caption's colour only while that reads on the list (otherwise it turns white or ink).
 
 #include <string>
 #include <vector>
@@ -21,6 +25,8 @@ class Dropdown : public Selectable {
   // Shows the chosen option's text.
   Ref<Text> captionText;
   UiEvent<int> onValueChanged;
+  // What a translucent dropdown's list is laid on.
+  Color listBackdrop{0.118f, 0.141f, 0.188f, 1.0f};
 
   // The chosen index, within the options (0 when there are none).
   int value() const;
@@ -38,6 +44,12 @@ class Dropdown : public Selectable {
   GameObject* list() const { return list_.get(); }
   // The row Up / Down have moved to while open.
   int highlightedOption() const { return highlighted_; }
+
+  // The open list's colour for a dropdown coloured `own`: `own` over `backdrop`, made opaque.
+  static Color ListColor(const Color& own, const Color& backdrop);
+  // `preferred` if it stands out enough on `background` (contrast of 4.5 : 1), else white or ink,
+  // whichever stands out more.
+  static Color ReadableOn(const Color& preferred, const Color& background);
 
   void OnDisable() override;
 

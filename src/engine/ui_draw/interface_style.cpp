@@ -9,6 +9,8 @@ Color WithRgb(const Color& c, const Vector3& rgb) { return {glm::clamp(rgb, 0.0f
 
 }  // namespace
 
+Color RowHighlight(const Color& list) { return Luminance(list) > 0.6f ? kRowHighlightOnLight : kRowHighlight; }
+
 Color Tint(const Color& color, SelectionState state) {
   const Vector3 rgb(color);
   switch (state) {

@@ -19,6 +19,7 @@ inline constexpr Color kBoxBorder = overlay::Rgb(0xA9B1C0);
 inline constexpr Color kBox = overlay::Rgb(0x262C38);
 inline constexpr Color kFocusRing = overlay::Rgb(0xFFFFFF, 0.95f);
 inline constexpr Color kRowHighlight = overlay::Rgb(0xFFFFFF, 0.16f);
+inline constexpr Color kRowHighlightOnLight = overlay::Rgb(0x000000, 0.12f);
 
 inline constexpr float kTrackHeight = 8.0f;
 inline constexpr float kHandleSize = 30.0f;
@@ -37,6 +38,9 @@ inline constexpr float kBoxCorner = 0.22f;
 // What a widget's target graphic shows in a state. Hover and focus lighten a dark colour and
 // darken a light one, so the change shows on white and on black alike.
 Color Tint(const Color& color, SelectionState state);
+
+// The wash over a dropdown row under the pointer or the keys: light on a dark list, dark on a light one.
+Color RowHighlight(const Color& list);
 
 // Multiplies the alpha of everything under a disabled widget (its label, its icon).
 inline constexpr float kDisabledContentAlpha = 0.5f;

@@ -145,12 +145,15 @@ void WidgetPainter::DrawRow(const DropdownItem& row, const Widget& w) {
   const bool keyboard = owner && EventSystem::Get().focused() == owner && owner->highlightedOption() == row.index();
   const bool pointer = w.state == SelectionState::Highlighted || w.state == SelectionState::Pressed;
   if (keyboard || pointer) {
-    draw_.FillRect(Pixels(Inset(w.rect, Vector2(style::kRowInset * w.scale))), Faded(style::kRowHighlight, w.alpha),
+    const Transform* list = row.transform()->parent();
+    const Image* listImage = list ? list->gameObject()->GetComponent<Image>() : nullptr;
+    const Color wash = style::RowHighlight(listImage ? listImage->color : style::kBox);
+    draw_.FillRect(Pixels(Inset(w.rect, Vector2(style::kRowInset * w.scale))), Faded(wash, w.alpha),
                    style::kRowCorner * w.scale);
   }
   if (owner && owner->value() == row.index()) {
     const float bar = std::max(2.0f, style::kCurrentRowBar * w.scale);
-    draw_.FillRect({{w.rect.min.x + 2.0f * bar, w.rect.min.y + w.rect.size.y * 0.25f}, {bar, w.rect.size.y * 0.5f}},
+    draw_.FillRect({{w.rect.min.x + bar, w.rect.min.y + w.rect.size.y * 0.25f}, {bar, w.rect.size.y * 0.5f}},
                    Faded(style::kAccent, w.alpha), bar * 0.5f);
   }
 }

@@ -18,6 +18,11 @@ bool IsInvisibleDriver(const char* driver) {
   return !asked || std::strcmp(asked, driver) != 0;
 }
 
+bool IsSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
 void RequestContext(bool gles) {
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -38,15 +43,23 @@ std::string GlString(GLenum name) {
 
 }  // namespace
 
-std::shared_ptr<Window> Window::Create(const WindowSettings& settings) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    Log::Error(std::string("No game window: SDL video could not start (") + SDL_GetError() + ")");
+std::shared_ptr<Window> Window::Create(const WindowSettings& settings, std::string* noDisplay) {
+  const auto none = [noDisplay](const std::string& why) -> std::shared_ptr<Window> {
+    if (noDisplay) {
+      *noDisplay = why;
+    } else {
+      Log::Error("No game window: " + why);
+    }
     return nullptr;
+  };
+  if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER")) {
+    return none("there is no display to open it on");
   }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return none(std::string("SDL video could not start (") + SDL_GetError() + ")");
   if (IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
-    Log::Error("No game window: there is no display to open it on");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
+    return none("there is no display to open it on");
   }
   std::shared_ptr<Window> window(new Window());
   if (window->Open(settings, true) || window->Open(settings, false)) {

@@ -2,9 +2,10 @@
 // The game window: an SDL2 window with an OpenGL ES 3.0 context (desktop GL 3.3 core where ES is
 // not offered), double-buffered with a depth buffer, high-DPI aware, resizable.
 //
-// Create fails cleanly (null and one error line) when there is no display, so the game can run
-// headless instead. SDL's off-screen and dummy video drivers count as no display unless they were
-// asked for by name in SDL_VIDEODRIVER.
+// Create fails cleanly (null and one line) when there is no display, so the game can run headless
+// instead. SDL's off-screen and dummy video drivers count as no display unless they were asked for
+// by name in SDL_VIDEODRIVER; with none of DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER set, SDL is
+// not even asked (its drivers would complain on the terminal).
 
 #include <SDL2/SDL.h>
 
@@ -29,7 +30,10 @@ struct WindowSettings {
 
 class Window : public GlSurface {
  public:
-  static std::shared_ptr<Window> Create(const WindowSettings& settings = {});
+  // Null when no window can be had. Where there is no display to open one on, the reason goes to
+  // `noDisplay` when given (the caller says it as it sees fit) and is an error line otherwise; a
+  // display that gives no GL context is always an error line.
+  static std::shared_ptr<Window> Create(const WindowSettings& settings = {}, std::string* noDisplay = nullptr);
   ~Window() override;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

@@ -6,9 +6,10 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
-#include "menus/pref_keys.h"
+#include "engine/overlay/overlay.h"
 #include "menus/localization/observer.h"
 #include "menus/localization/text_reader.h"
+#include "menus/pref_keys.h"
 
 namespace menus {
 
@@ -58,6 +59,16 @@ const Localization::Language* LanguageHandler::CurrentLanguage() {
 std::string LanguageHandler::GetCurrentLanguageText(const std::string& key) {
   const Localization::Language* language = CurrentLanguage();
   return language ? language->ValueOfKey(key) : std::string();
+}
+
+std::string LanguageHandler::TranslateMessage(const std::string& text) {
+  TextReader* reader = TextReader::Instance.get();
+  const Localization::Language* language = CurrentLanguage();
+  if (!reader || !language) return {};
+  for (const auto& [key, source] : reader->allLanguages.front().keyValuePair) {
+    if (source == text && key.starts_with(kMessagePrefix)) return language->ValueOfKey(key);
+  }
+  return {};
 }
 
 void LanguageHandler::ReportMissingText(const std::string& key) {
@@ -117,6 +128,8 @@ void LanguageHandler::Unregister(Observer* observer) {
 
 void LanguageHandler::Awake() {
   if (!current) current = this;
+  // Toasts carry the framework's fixed English texts; they are shown in the player's language.
+  engine::Overlay::SetTranslator(&LanguageHandler::TranslateMessage);
 }
 
 void LanguageHandler::OnEnable() {

@@ -32,6 +32,10 @@ class LanguageHandler : public engine::Component {
   static std::string GetCurrentLanguageText(const std::string& key);
   // The current language, or null when no translations could be read (labels then keep their texts).
   static const Localization::Language* CurrentLanguage();
+  // A fixed message shown as a toast, in the current language: the text of the "TOAST_" entry whose
+  // text in the first language column is `text`; "" when no entry has it. The overlay asks it.
+  static std::string TranslateMessage(const std::string& text);
+  static constexpr const char* kMessagePrefix = "TOAST_";
   // Logs, once per key, that the current language has no text for `key` (its labels keep theirs).
   static void ReportMissingText(const std::string& key);
 

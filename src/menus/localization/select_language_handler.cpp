@@ -10,7 +10,10 @@ void SelectLanguageHandler::Awake() {
   engine::ui::Dropdown* dropdown = dropDownListMultiLanguage.get();
   if (!dropdown) return;
   if (dropdown->options.empty() && Localization::TextReader::Instance) {
-    for (const auto& language : Localization::TextReader::Instance->allLanguages) dropdown->options.push_back(language.name);
+    for (const auto& language : Localization::TextReader::Instance->allLanguages) {
+      const std::string own = language.ValueOfKey(kOwnNameKey);
+      dropdown->options.push_back(own.empty() ? language.name : own);
+    }
   }
   // Without notifying: showing the choice must not store one (the device language is tried again
   // at the next start until the player picks).
@@ -21,10 +24,13 @@ void SelectLanguageHandler::SelectLanguage() {
   engine::ui::Dropdown* dropdown = dropDownListMultiLanguage.get();
   LanguageHandler* handler = LanguageHandler::instance();
   if (!dropdown || !handler) return;
-  if (dropdown->captionText) {
+  // The options are the languages' own names, not the column names a choice by name matches.
+  const Localization::TextReader* reader = Localization::TextReader::Instance.get();
+  const size_t chosen = static_cast<size_t>(dropdown->value());
+  if (reader && chosen < reader->allLanguages.size()) {
+    handler->SetLanguageIndex(reader->allLanguages[chosen].name);
+  } else if (dropdown->captionText) {
     handler->SetLanguageIndex(dropdown->captionText->text);
-  } else if (!dropdown->options.empty()) {
-    handler->SetLanguageIndex(dropdown->options[static_cast<size_t>(dropdown->value())]);
   }
 }
 

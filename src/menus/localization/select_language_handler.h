@@ -1,6 +1,7 @@
 #pragma once
-// The language dropdown: its options are the resource's language names in column order, so the
-// chosen row's caption names the language and its index is the language index.
+// The language dropdown: one option per language column, in column order, so an option's index is
+// the language index. Each language is listed by its own name (its "LANGUAGE_NAME" text: Deutsch,
+// Español), or by the column's name when it has none.
 
 #include "engine/ui/dropdown.h"
 
@@ -10,10 +11,12 @@ class SelectLanguageHandler : public engine::Component {
  public:
   engine::Ref<engine::ui::Dropdown> dropDownListMultiLanguage;
 
-  // Chooses the language the dropdown's caption names.
+  // Chooses the language of the dropdown's chosen option, by that language's column name.
   void SelectLanguage();
 
   void Awake() override;
+
+  static constexpr const char* kOwnNameKey = "LANGUAGE_NAME";
 };
 
 }  // namespace menus

@@ -90,6 +90,52 @@ TEST_F(GlInterface, ButtonColourFollowsThePointer) {
   EXPECT_TRUE(Near(look(), overlay::kAccent));
 }
 
+// A dropdown as the game's menus make it (translucent white, white caption) opens a list that can
+// be read: each row opaque on the same colour whatever lies behind, its text standing out, the
+// hovered row lit and the chosen row marked.
+TEST_F(GlInterface, OpenDropdownListRowsReadOnTheirOwnBackground) {
+  Canvas* canvas = MakeCanvas();
+  // Half the list lies over a white panel, half over the camera's blue.
+  Panel("Behind", canvas->transform(), {80, 120}, {160, 240}, Colors::white);
+  Dropdown* dropdown = MakeDropdown("Quality", canvas->transform(), {160, 205}, {"LOW", "MEDIUM", "HIGH"}, {240, 36});
+  const Color translucent{1.0f, 1.0f, 1.0f, 0.28f};
+  dropdown->GetComponent<Image>()->color = translucent;
+  dropdown->captionText->color = Colors::white;
+  dropdown->SetValueWithoutNotify(1);
+  dropdown->Show();
+  ASSERT_TRUE(dropdown->isExpanded());
+  const auto rowRect = [&](int i) {
+    return PlacementOf(dropdown->list()->transform()->GetChild(i)->gameObject()).rect;
+  };
+  mouse().MovePointer(rowRect(2).center());
+  world->Step();
+  const FrameImage& image = Frame();
+
+  const Color list = Dropdown::ListColor(translucent, dropdown->listBackdrop);
+  const auto at = [&](Vector2 p) { return PixelAt(image, static_cast<int>(p.x), static_cast<int>(p.y)); };
+  for (int i = 0; i < 3; ++i) {
+    const Rect row = rowRect(i);
+    // The far right of a row holds no text: the list's own colour on both sides of the panel edge.
+    const Vector2 plain{row.max().x - 6.0f, row.center().y};
+    if (i != 2) {
+      EXPECT_TRUE(Near(at(plain), list)) << "row " << i;
+      EXPECT_TRUE(Near(at({plain.x - 100.0f, plain.y}), list)) << "row " << i << " over the blue";
+      EXPECT_TRUE(Near(at({row.min.x + 40.0f, row.max().y - 2.0f}), list)) << "row " << i << " over the panel";
+    }
+    // The text is there and stands out: bright ink on the darker list.
+    const Rect text{row.min + Vector2(12.0f, 4.0f), {row.size.x * 0.6f, row.size.y - 8.0f}};
+    const int ink = Count(image, text, [&](const Rgb& p) { return p.brightness() > at(plain).brightness() + 300; });
+    EXPECT_GT(ink, 30) << "row " << i;
+  }
+  // The hovered row is lit; the chosen one carries the accent mark; the others neither.
+  EXPECT_GT(at({rowRect(2).max().x - 6.0f, rowRect(2).center().y}).brightness(),
+            at({rowRect(0).max().x - 6.0f, rowRect(0).center().y}).brightness() + 20);
+  const auto accent = [](const Rgb& p) { return Near(p, overlay::kAccent, 24); };
+  EXPECT_GT(Count(image, rowRect(1), accent), 10);
+  EXPECT_EQ(Count(image, rowRect(0), accent), 0);
+  EXPECT_EQ(Count(image, rowRect(2), accent), 0);
+}
+
 TEST_F(GlInterface, OverlayDialogIsDrawnOverTheGameAndAnsweredByAClick) {
   std::vector<bool> answers;
   const int id =

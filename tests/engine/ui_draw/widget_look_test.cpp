@@ -243,5 +243,43 @@ TEST_F(WidgetLook, DropdownShowsAnArrowAndItsOpenListOverTheMenu) {
   }
 }
 
+// Whatever the dropdown's colours, its list's rows read: a light list keeps a dark caption colour
+// and washes the hovered row darker; a caption colour lost on the list gives way to white or ink.
+TEST_F(WidgetLook, DropdownRowsKeepTheirTextReadableAndTheirHoverVisibleOnAnyList) {
+  struct Case {
+    const char* name;
+    Color own, caption, text, wash;
+  };
+  const Color ink{0.1f, 0.11f, 0.14f, 1.0f};
+  const Case cases[] = {
+      {"light list, dark caption", Colors::white, ink, ink, style::kRowHighlightOnLight},
+      {"translucent white, white caption",
+       {1.0f, 1.0f, 1.0f, 0.28f},
+       Colors::white,
+       Colors::white,
+       style::kRowHighlight},
+      {"light list, white caption", Colors::white, Colors::white, ink, style::kRowHighlightOnLight},
+  };
+  for (const Case& c : cases) {
+    input().MovePointer({5.0f, 5.0f});
+    world.Step();
+    Dropdown* dropdown = MakeDropdown(c.name, root(), {640, 600}, {"One", "Two"});
+    dropdown->GetComponent<Image>()->color = c.own;
+    dropdown->captionText->color = c.caption;
+    dropdown->Show();
+    Text* second = dropdown->list()->transform()->GetChild(1)->gameObject()->GetComponent<Text>();
+    EXPECT_TRUE(SameColor(second->color, c.text)) << c.name;
+    EXPECT_EQ(dropdown->list()->GetComponent<Image>()->color.a, 1.0f) << c.name;
+    input().MovePointer(RectOf(second).center());
+    world.Step();
+    const Quads lit = WithColor(Frame(), c.wash);
+    ASSERT_EQ(lit.size(), 1u) << c.name;
+    EXPECT_TRUE(Inside(lit[0].rect, RectOf(second))) << c.name;
+    dropdown->Hide();
+    Destroy(dropdown->gameObject());
+    world.Step();
+  }
+}
+
 }  // namespace
 }  // namespace ui_draw_testing
