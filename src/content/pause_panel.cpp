@@ -119,7 +119,7 @@ void BuildHelp(Transform* canvas) {
       "Steer with < and > and pass close to the cars for coins",
       "WHEELIE lifts the front wheel, HORN sounds the horn",
       "II pauses the ride: choose tilt, buttons or a wheel there",
-      "Keyboard (switch it on under II): A D steer, W gas, S brake, Esc pause",
+      "Keyboard: A D steer, W gas, S brake, Esc pause (any of them switches it on)",
   };
   for (size_t i = 0; i < lines.size(); ++i) {
     ui::Text* line = Label("HelpLine " + std::to_string(i), t, {0.5f, 1.0f},
