@@ -21,8 +21,10 @@ namespace {
 constexpr int kLookEvery = 3;
 constexpr float kBikeHalfWidth = 0.4f;
 constexpr float kBikeHalfLength = 1.1f;
-// Room kept to either side of a vehicle's flank when passing it.
+// Room kept to either side of a vehicle's flank when passing it; the cautious rider keeps more
+// and does not go looking for near passes.
 constexpr float kSideRoom = 0.45f;
+constexpr float kCautiousSideRoom = 1.2f;
 // Lines the rider considers, this far apart across the road, and how far it keeps from the edges.
 constexpr float kLineStep = 0.5f;
 constexpr float kEdgeRoom = 1.2f;
@@ -35,6 +37,9 @@ constexpr float kSideGain = 3.0f;
 constexpr float kBrakeAt = 1.1f;
 constexpr float kBrakeUntil = 1.8f;
 constexpr float kBrakeNow = 0.35f;
+// The cautious rider brakes sooner and stays off the throttle for longer.
+constexpr float kCautiousBrakeAt = 1.8f;
+constexpr float kCautiousBrakeUntil = 2.8f;
 // Near passes pay from this speed on (the near-pass volumes' default), and within this gap beside a vehicle.
 constexpr float kNearPassSpeed = 43.0f;
 constexpr float kNearPassGap = 0.95f;
@@ -160,7 +165,7 @@ float Autopilot::TimeToMeet(const BikeController& bike, float x) const {
     }
     // Where the vehicle will be across the road by then, and where it is now: both block the line.
     const float later = v.x + v.sideSpeed * std::min(t, 2.0f);
-    const float reach = v.halfWidth + kBikeHalfWidth + kSideRoom;
+    const float reach = v.halfWidth + kBikeHalfWidth + SideRoom();
     if (std::fabs(x - v.x) < reach || std::fabs(x - later) < reach) soonest = std::min(soonest, t);
   }
   return soonest;
@@ -171,7 +176,7 @@ bool Autopilot::SideIsClear(const BikeController& bike, float fromX, float toX) 
   const float lo = std::min(fromX, toX), hi = std::max(fromX, toX);
   const float crossing = (hi - lo) / kSideSpeed;
   for (const Vehicle& v : traffic_) {
-    const float reach = v.halfWidth + kBikeHalfWidth + kSideRoom * 0.5f;
+    const float reach = v.halfWidth + kBikeHalfWidth + SideRoom() * 0.5f;
     if (v.x + reach <= lo || v.x - reach >= hi) continue;
     // Only what the bike draws level with while it crosses stands in the way.
     const float ahead = std::max(bike.currentSpeed - v.speed, 0.0f) * crossing + 2.0f;
@@ -182,8 +187,10 @@ bool Autopilot::SideIsClear(const BikeController& bike, float fromX, float toX) 
   return true;
 }
 
+float Autopilot::SideRoom() const { return cautious ? kCautiousSideRoom : kSideRoom; }
+
 float Autopilot::NearPassBonus(const BikeController& bike, float x) const {
-  if (bike.currentSpeed < kNearPassSpeed) return 0.0f;
+  if (cautious || bike.currentSpeed < kNearPassSpeed) return 0.0f;
   const engine::Vector3 at = bike.transform()->position();
   float bonus = 0.0f;
   for (const Vehicle& v : traffic_) {
@@ -217,10 +224,12 @@ void Autopilot::Plan(const BikeController& bike) {
   // The brake costs seconds of throttle afterwards: only when no line round is open in time, or
   // when the way out is not reached before the vehicle ahead is.
   const float here = TimeToMeet(bike, x);
-  const bool boxedIn = here < kBrakeAt && (bestTime < kBrakeAt || here < kBrakeNow);
+  const float brakeAt = cautious ? kCautiousBrakeAt : kBrakeAt;
+  const float brakeUntil = cautious ? kCautiousBrakeUntil : kBrakeUntil;
+  const bool boxedIn = here < brakeAt && (bestTime < brakeAt || here < kBrakeNow);
   if (boxedIn)
     braking_ = true;
-  else if (here > kBrakeUntil || bestTime > kBrakeUntil)
+  else if (here > brakeUntil || bestTime > brakeUntil)
     braking_ = false;
 }
 
@@ -245,7 +254,7 @@ void Autopilot::Ride(const BikeController& bike) {
     Steer(0);
 
   // Now and then a wheelie on an empty stretch; down again before anything comes close.
-  const bool clear = TimeToMeet(bike, x) >= kWheelieClear && !braking_;
+  const bool clear = !cautious && TimeToMeet(bike, x) >= kWheelieClear && !braking_;
   if (bike.isWheelie && (now >= wheelieUntil_ || !clear)) {
     input->StartWheelie();
   } else if (!bike.isWheelie && clear && now >= nextWheelie_ && bike.currentSpeed > kNearPassSpeed) {

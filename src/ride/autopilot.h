@@ -26,6 +26,9 @@ class Autopilot : public engine::Component {
   float steerButtonInput = 0.012f;
   engine::Ref<InputSystem> input;
   engine::Ref<GameManager> manager;
+  // A careful beginner instead: a wide berth round every vehicle, no hunting for near passes, the
+  // brake early and long, no wheelies.
+  bool cautious = false;
 
   // The line across the road the rider is heading for, and whether it is braking (for tests).
   float targetX() const { return targetX_; }
@@ -54,6 +57,7 @@ class Autopilot : public engine::Component {
   // Seconds until the bike at `x` meets the nearest vehicle in that line (large when none).
   float TimeToMeet(const BikeController& bike, float x) const;
   bool SideIsClear(const BikeController& bike, float fromX, float toX) const;
+  float SideRoom() const;
   float NearPassBonus(const BikeController& bike, float x) const;
 
   std::vector<Vehicle> traffic_;
