@@ -39,11 +39,12 @@ using engine::Vector3;
 namespace ui = engine::ui;
 using namespace kit;
 
-// The economy. A ride pays 150 + the bike's speed per near pass; the starting bike passes at about
-// 125 and, with traffic every 1.4 s or so, a steady rider takes 8 to 15 passes a minute: roughly
-// 2000 to 4000 coins a minute, and more on the faster bikes. The starting purse buys nothing yet,
-// so the first purchase comes after the first good ride; the desert is about two rides away, the
-// night city five, and the drive types without traffic (which pay nothing) cost least.
+// The economy, from rides on autopilot (bench/ride_economy_bench): a steady rider in traffic earns
+// about 1000 to 1400 coins a minute on the starting bike and about 2000 on the fast ones, a
+// cautious one under 100, and the roads without spawned traffic pay only their placed traffic. The
+// starting purse and one good ride buy the first drive type, two the first bike; each bike costs
+// half as much again as the one before, so a steady rider reaches the last after three to four
+// hours of riding and a more careful one after several more.
 constexpr int kStartingScore = 1000;
 // `key` names the translations of the name; key + "_BLURB" those of the blurb.
 struct Item {
@@ -54,14 +55,14 @@ struct Item {
 };
 const std::vector<Item> kDriveTypes{
     {"TIME ATTACK", "Traffic and a clock: each checkpoint buys more time.", 0, "DRIVE_TIMED_TRAFFIC"},
-    {"ENDLESS TRAFFIC", "Traffic, no clock: ride until you crash.", 4000, "DRIVE_ENDLESS_TRAFFIC"},
-    {"TIME TRIAL", "An empty road against the clock.", 1500, "DRIVE_TIMED_FREE"},
-    {"FREE RIDE", "An empty road and no clock: just ride.", 2500, "DRIVE_FREE_RIDE"},
+    {"ENDLESS TRAFFIC", "Traffic, no clock: ride until you crash.", 6000, "DRIVE_ENDLESS_TRAFFIC"},
+    {"TIME TRIAL", "An empty road against the clock.", 3000, "DRIVE_TIMED_FREE"},
+    {"FREE RIDE", "An empty road and no clock: just ride.", 4000, "DRIVE_FREE_RIDE"},
 };
 const std::vector<Item> kLevels{
     {"CITY BY DAY", "Four lanes through downtown traffic.", 0, "LEVEL_CITY_DAY"},
-    {"DESERT HIGHWAY", "Sun-baked tarmac between the dunes.", 6000, "LEVEL_DESERT"},
-    {"CITY AT NIGHT", "Headlights and neon after dark.", 15000, "LEVEL_CITY_NIGHT"},
+    {"DESERT HIGHWAY", "Sun-baked tarmac between the dunes.", 12000, "LEVEL_DESERT"},
+    {"CITY AT NIGHT", "Headlights and neon after dark.", 30000, "LEVEL_CITY_NIGHT"},
 };
 // Bikes stand on the turntable with their wheels on its top; a bike's pivot rides this high.
 constexpr float kTurntableTop = 0.25f;
