@@ -20,8 +20,8 @@ const std::vector<LevelTheme>& LevelThemes() {
     country.shoulder = Color(0.45f, 0.43f, 0.38f, 1.0f);
     country.segments = {Scenery::Forest, Scenery::Fields, Scenery::Village};
     country.segmentLength = 1584.0f;
-    country.checkpointTime = 23;
-    country.emptyRoadCheckpointTime = 20;
+    country.checkpointTime = 19;
+    country.emptyRoadCheckpointTime = 17;
 
     LevelTheme& desert = t[1];
     desert.scene = kLevel2;
@@ -39,8 +39,8 @@ const std::vector<LevelTheme>& LevelThemes() {
     desert.segments = {Scenery::Dunes, Scenery::Canyon, Scenery::Outpost};
     desert.trafficTint = Color(1.0f, 0.94f, 0.84f, 1.0f);
     desert.segmentLength = 2376.0f;
-    desert.checkpointTime = 31;
-    desert.emptyRoadCheckpointTime = 27;
+    desert.checkpointTime = 27;
+    desert.emptyRoadCheckpointTime = 24;
 
     LevelTheme& city = t[2];
     city.scene = kLevel3;
@@ -60,8 +60,8 @@ const std::vector<LevelTheme>& LevelThemes() {
     city.segments = {Scenery::Downtown, Scenery::Riverside, Scenery::Suburb};
     city.trafficTint = Color(0.85f, 0.85f, 0.95f, 1.0f);
     city.segmentLength = 1188.0f;
-    city.checkpointTime = 17;
-    city.emptyRoadCheckpointTime = 16;
+    city.checkpointTime = 15;
+    city.emptyRoadCheckpointTime = 13;
     return t;
   }();
   return themes;

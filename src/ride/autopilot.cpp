@@ -106,6 +106,7 @@ void Autopilot::Look(const BikeController& bike) {
   const engine::Vector3 at = bike.transform()->position();
   const float now = Now();
   const float dt = lastLook_ < 0.0f ? 0.0f : now - lastLook_;
+  cruise_ = std::max(cruise_, bike.currentSpeed);
   lastLook_ = now;
 
   std::vector<Vehicle> seen;
@@ -147,14 +148,14 @@ void Autopilot::Look(const BikeController& bike) {
   if (roadRight_ > 1e8f) roadRight_ = 7.0f;
 }
 
-float Autopilot::TimeToMeet(const BikeController& bike, float x) const {
+float Autopilot::TimeToMeet(const BikeController& bike, float x, float speed) const {
   const engine::Vector3 at = bike.transform()->position();
   float soonest = kHorizon;
   for (const Vehicle& v : traffic_) {
     const float gap = (v.z - v.halfLength) - (at.z + kBikeHalfLength);
     const float rearGap = (at.z - kBikeHalfLength) - (v.z + v.halfLength);
     if (rearGap > 0.0f) continue;  // behind the bike
-    const float closing = bike.currentSpeed - v.speed;
+    const float closing = speed - v.speed;
     // Alongside and faster: braking would only let it run into the bike.
     if (gap <= 0.0f && closing < 0.0f) continue;
     float t = 0.0f;
@@ -206,9 +207,12 @@ void Autopilot::Plan(const BikeController& bike) {
   const float x = bike.transform()->position().x;
   const float left = roadLeft_ + kEdgeRoom, right = roadRight_ - kEdgeRoom;
   float bestScore = -1e9f, bestX = std::clamp(targetX_, left, right), bestTime = 0.0f;
+  // Lines are judged at the speed the rider means to ride, so a vehicle it has slowed down behind
+  // still stands in the way and a clear line past it wins.
+  const float cruise = std::max(bike.currentSpeed, cruise_);
   for (float line = left; line <= right + 1e-3f; line += kLineStep) {
     if (!SideIsClear(bike, x, line)) continue;
-    const float time = TimeToMeet(bike, line);
+    const float time = TimeToMeet(bike, line, cruise);
     // Lines near the middle keep ways open on both sides; the shoulders are where cars stand parked.
     const float score = time * 10.0f - std::fabs(line - x) * 0.6f - std::fabs(line - targetX_) * 0.3f -
                         std::fabs(line - (roadLeft_ + roadRight_) * 0.5f) * 0.8f + NearPassBonus(bike, line);
@@ -218,12 +222,13 @@ void Autopilot::Plan(const BikeController& bike) {
       bestTime = time;
     }
   }
-  if (bestScore < -1e8f) bestTime = TimeToMeet(bike, x);  // walled in: hold the line
   targetX_ = bestX;
 
   // The brake costs seconds of throttle afterwards: only when no line round is open in time, or
-  // when the way out is not reached before the vehicle ahead is.
-  const float here = TimeToMeet(bike, x);
+  // when the way out is not reached before the vehicle ahead is (at the speed ridden now).
+  bestTime = bestScore < -1e8f ? TimeToMeet(bike, x, bike.currentSpeed)  // walled in: hold the line
+                               : TimeToMeet(bike, bestX, bike.currentSpeed);
+  const float here = TimeToMeet(bike, x, bike.currentSpeed);
   const float brakeAt = cautious ? kCautiousBrakeAt : kBrakeAt;
   const float brakeUntil = cautious ? kCautiousBrakeUntil : kBrakeUntil;
   const bool boxedIn = here < brakeAt && (bestTime < brakeAt || here < kBrakeNow);
@@ -244,17 +249,20 @@ void Autopilot::Ride(const BikeController& bike) {
   const float side = bike.rigid ? bike.rigid->velocity().x : 0.0f;
   const float wanted = std::clamp((targetX_ - x) * kSideGain, -kSideSpeed, kSideSpeed);
   const float short_ = wanted - side;
-  if (std::fabs(targetX_ - x) < 0.15f && std::fabs(side) < 1.0f)
+  // Within a few tenths of the line the asked-for speed is too small to press for: nudge on while
+  // barely moving, or the bike settles beside the line, where the vehicle it passes may still be.
+  const float off = targetX_ - x;
+  if (std::fabs(off) < 0.15f && std::fabs(side) < 1.0f)
     Steer(0);
-  else if (short_ > 0.7f)
+  else if (short_ > 0.7f || (off > 0.0f && side < 0.3f))
     Steer(1);
-  else if (short_ < -0.7f)
+  else if (short_ < -0.7f || (off < 0.0f && side > -0.3f))
     Steer(-1);
   else
     Steer(0);
 
   // Now and then a wheelie on an empty stretch; down again before anything comes close.
-  const bool clear = !cautious && TimeToMeet(bike, x) >= kWheelieClear && !braking_;
+  const bool clear = !cautious && TimeToMeet(bike, x, bike.currentSpeed) >= kWheelieClear && !braking_;
   if (bike.isWheelie && (now >= wheelieUntil_ || !clear)) {
     input->StartWheelie();
   } else if (!bike.isWheelie && clear && now >= nextWheelie_ && bike.currentSpeed > kNearPassSpeed) {
