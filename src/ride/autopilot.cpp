@@ -156,8 +156,9 @@ float Autopilot::TimeToMeet(const BikeController& bike, float x, float speed) co
     const float rearGap = (at.z - kBikeHalfLength) - (v.z + v.halfLength);
     if (rearGap > 0.0f) continue;  // behind the bike
     const float closing = speed - v.speed;
-    // Alongside and faster: braking would only let it run into the bike.
-    if (gap <= 0.0f && closing < 0.0f) continue;
+    // Alongside and faster: braking would only let it run into the bike. One that is ahead, nose
+    // to tail (a vehicle the bike touched and now pushes along), is in the way all the same.
+    if (gap <= 0.0f && closing < 0.0f && v.z - v.halfLength < at.z) continue;
     float t = 0.0f;
     if (gap > 0.0f) {
       if (closing <= 0.1f) continue;  // pulling away
@@ -183,6 +184,9 @@ bool Autopilot::SideIsClear(const BikeController& bike, float fromX, float toX) 
     const float ahead = std::max(bike.currentSpeed - v.speed, 0.0f) * crossing + 2.0f;
     const float front = v.z - v.halfLength - (at.z + kBikeHalfLength);
     const float back = (at.z - kBikeHalfLength) - (v.z + v.halfLength);
+    // Nose to its tail and no faster (a vehicle the bike touched, pushed along): the bike slides
+    // out past the tail.
+    if (front > -1.0f && bike.currentSpeed - v.speed < 1.0f) continue;
     if (front < ahead && back < 1.0f) return false;
   }
   return true;
