@@ -40,11 +40,12 @@ namespace ui = engine::ui;
 using namespace kit;
 
 // The economy, from rides on autopilot (bench/ride_economy_bench): a steady rider in traffic earns
-// about 1000 to 1400 coins a minute on the starting bike and about 2000 on the fast ones, a
-// cautious one under 100, and the roads without spawned traffic pay only their placed traffic. The
-// starting purse and one good ride buy the first drive type, two the first bike; each bike costs
-// half as much again as the one before, so a steady rider reaches the last after three to four
-// hours of riding and a more careful one after several more.
+// about 1900 coins a minute on the starting bike and some 300 more on each bike up the garage, a
+// cautious one under 110; the roads without spawned traffic pay only their placed traffic (under
+// 300). A good first ride (a few minutes of TIME ATTACK, some 5000 coins) with the starting purse
+// buys a drive type, and one or two the first bike; each bike costs about half as much again as
+// the one before, so a steady rider has the last after some four hours of riding (bikes, levels
+// and drive types bought on the way) and one earning half as much after about eight.
 constexpr int kStartingScore = 1000;
 // `key` names the translations of the name; key + "_BLURB" those of the blurb.
 struct Item {
@@ -55,14 +56,14 @@ struct Item {
 };
 const std::vector<Item> kDriveTypes{
     {"TIME ATTACK", "Traffic and a clock: each checkpoint buys more time.", 0, "DRIVE_TIMED_TRAFFIC"},
-    {"ENDLESS TRAFFIC", "Traffic, no clock: ride until you crash.", 6000, "DRIVE_ENDLESS_TRAFFIC"},
-    {"TIME TRIAL", "An empty road against the clock.", 3000, "DRIVE_TIMED_FREE"},
-    {"FREE RIDE", "An empty road and no clock: just ride.", 4000, "DRIVE_FREE_RIDE"},
+    {"ENDLESS TRAFFIC", "Traffic, no clock: ride until you crash.", 8000, "DRIVE_ENDLESS_TRAFFIC"},
+    {"TIME TRIAL", "An empty road against the clock.", 4000, "DRIVE_TIMED_FREE"},
+    {"FREE RIDE", "An empty road and no clock: just ride.", 6000, "DRIVE_FREE_RIDE"},
 };
 const std::vector<Item> kLevels{
     {"CITY BY DAY", "Four lanes through downtown traffic.", 0, "LEVEL_CITY_DAY"},
-    {"DESERT HIGHWAY", "Sun-baked tarmac between the dunes.", 12000, "LEVEL_DESERT"},
-    {"CITY AT NIGHT", "Headlights and neon after dark.", 30000, "LEVEL_CITY_NIGHT"},
+    {"DESERT HIGHWAY", "Sun-baked tarmac between the dunes.", 20000, "LEVEL_DESERT"},
+    {"CITY AT NIGHT", "Headlights and neon after dark.", 45000, "LEVEL_CITY_NIGHT"},
 };
 // Bikes stand on the turntable with their wheels on its top; a bike's pivot rides this high.
 constexpr float kTurntableTop = 0.25f;

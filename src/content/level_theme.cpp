@@ -61,7 +61,7 @@ const std::vector<LevelTheme>& LevelThemes() {
     city.trafficTint = Color(0.85f, 0.85f, 0.95f, 1.0f);
     city.segmentLength = 1188.0f;
     city.checkpointTime = 15;
-    city.emptyRoadCheckpointTime = 14;
+    city.emptyRoadCheckpointTime = 15;
     return t;
   }();
   return themes;
