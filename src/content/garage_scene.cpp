@@ -39,11 +39,13 @@ using engine::Vector3;
 namespace ui = engine::ui;
 using namespace kit;
 
-// The economy. A ride pays 150 + the bike's speed per near pass; the starting bike passes at about
-// 125 and, with traffic every 1.4 s or so, a steady rider takes 8 to 15 passes a minute: roughly
-// 2000 to 4000 coins a minute, and more on the faster bikes. The starting purse buys nothing yet,
-// so the first purchase comes after the first good ride; the desert is about two rides away, the
-// night city five, and the drive types without traffic (which pay nothing) cost least.
+// The economy, from rides on autopilot (bench/ride_economy_bench): a steady rider in traffic earns
+// about 1900 coins a minute on the starting bike and some 300 more on each bike up the garage, a
+// cautious one under 110; the roads without spawned traffic pay only their placed traffic (under
+// 300). A good first ride (a few minutes of TIME ATTACK, some 5000 coins) with the starting purse
+// buys a drive type, and one or two the first bike; each bike costs about half as much again as
+// the one before, so a steady rider has the last after some four hours of riding (bikes, levels
+// and drive types bought on the way) and one earning half as much after about eight.
 constexpr int kStartingScore = 1000;
 // `key` names the translations of the name; key + "_BLURB" those of the blurb.
 struct Item {
@@ -54,14 +56,14 @@ struct Item {
 };
 const std::vector<Item> kDriveTypes{
     {"TIME ATTACK", "Traffic and a clock: each checkpoint buys more time.", 0, "DRIVE_TIMED_TRAFFIC"},
-    {"ENDLESS TRAFFIC", "Traffic, no clock: ride until you crash.", 4000, "DRIVE_ENDLESS_TRAFFIC"},
-    {"TIME TRIAL", "An empty road against the clock.", 1500, "DRIVE_TIMED_FREE"},
-    {"FREE RIDE", "An empty road and no clock: just ride.", 2500, "DRIVE_FREE_RIDE"},
+    {"ENDLESS TRAFFIC", "Traffic, no clock: ride until you crash.", 8000, "DRIVE_ENDLESS_TRAFFIC"},
+    {"TIME TRIAL", "An empty road against the clock.", 4000, "DRIVE_TIMED_FREE"},
+    {"FREE RIDE", "An empty road and no clock: just ride.", 6000, "DRIVE_FREE_RIDE"},
 };
 const std::vector<Item> kLevels{
     {"COUNTRY ROAD", "Four lanes past forest, fields and villages.", 0, "LEVEL_COUNTRY"},
-    {"DESERT HIGHWAY", "Sun-baked tarmac between the dunes.", 6000, "LEVEL_DESERT"},
-    {"CITY AT NIGHT", "Headlights and neon after dark.", 15000, "LEVEL_CITY_NIGHT"},
+    {"DESERT HIGHWAY", "Sun-baked tarmac between the dunes.", 20000, "LEVEL_DESERT"},
+    {"CITY AT NIGHT", "Headlights and neon after dark.", 45000, "LEVEL_CITY_NIGHT"},
 };
 // The shop cards are solid, so the showroom stays behind them.
 const Color kCard = kSolidPanel;

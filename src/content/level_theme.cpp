@@ -19,6 +19,9 @@ const std::vector<LevelTheme>& LevelThemes() {
     country.asphalt = Color(0.23f, 0.23f, 0.25f, 1.0f);
     country.shoulder = Color(0.45f, 0.43f, 0.38f, 1.0f);
     country.segments = {Scenery::Forest, Scenery::Fields, Scenery::Village};
+    country.segmentLength = 1584.0f;
+    country.checkpointTime = 19;
+    country.emptyRoadCheckpointTime = 17;
 
     LevelTheme& desert = t[1];
     desert.scene = kLevel2;
@@ -35,6 +38,9 @@ const std::vector<LevelTheme>& LevelThemes() {
     desert.shoulder = Color(0.70f, 0.58f, 0.42f, 1.0f);
     desert.segments = {Scenery::Dunes, Scenery::Canyon, Scenery::Outpost};
     desert.trafficTint = Color(1.0f, 0.94f, 0.84f, 1.0f);
+    desert.segmentLength = 2376.0f;
+    desert.checkpointTime = 27;
+    desert.emptyRoadCheckpointTime = 24;
 
     LevelTheme& city = t[2];
     city.scene = kLevel3;
@@ -53,6 +59,9 @@ const std::vector<LevelTheme>& LevelThemes() {
     city.night = true;
     city.segments = {Scenery::Downtown, Scenery::Riverside, Scenery::Suburb};
     city.trafficTint = Color(0.85f, 0.85f, 0.95f, 1.0f);
+    city.segmentLength = 1188.0f;
+    city.checkpointTime = 15;
+    city.emptyRoadCheckpointTime = 15;
     return t;
   }();
   return themes;

@@ -40,6 +40,12 @@ struct LevelTheme {
   // One per road segment, in cycle order.
   std::vector<Scenery> segments;
   engine::Color trafficTint{1.0f};
+  // The clock of the timed drive types: a checkpoint opens every segment (a whole number of
+  // kSegmentStretch units, road_segments.h) and sets the countdown to checkpointTime seconds, or to
+  // emptyRoadCheckpointTime on the road without spawned traffic, where nothing holds the bike up.
+  float segmentLength = 792.0f;
+  int checkpointTime = 30;
+  int emptyRoadCheckpointTime = 30;
 };
 
 inline constexpr const char* kLevel1 = "Level1";

@@ -32,8 +32,10 @@
 #include "ride/camera_shake.h"
 #include "ride/game_manager.h"
 #include "ride/input_system.h"
+#include "ride/next_trigger.h"
 #include "ride/road_manager.h"
 #include "ride/spawn_point.h"
+#include "traffic/road_ground.h"
 #include "traffic/vehicle_spawner.h"
 
 namespace content {
@@ -49,13 +51,18 @@ using namespace kit;
 
 constexpr int kGroundLayer = 8;
 
-// The settings a ride reads, as the garage's first run seeds them, for a ride started on its own.
+// The settings a ride reads, for a ride before the garage's first run (a fresh install's first
+// launch goes straight into one) or started on its own. Absent, the steering speed and the engine
+// volume would read 0: a bike that cannot steer and makes no sound. The camera shake is on as the
+// first run sets it, so the first ride feels like the next.
 void SeedRideSettings() {
   using engine::PlayerPrefs;
   if (!PlayerPrefs::HasKey("SteerSpeed")) PlayerPrefs::SetFloat("SteerSpeed", 14.0f);
   if (!PlayerPrefs::HasKey("FXVolume")) PlayerPrefs::SetFloat("FXVolume", 0.7f);
   if (!PlayerPrefs::HasKey("Vibrate")) PlayerPrefs::SetInt("Vibrate", 3);
-  if (!PlayerPrefs::HasKey("ThrottleMode")) PlayerPrefs::SetInt("ThrottleMode", 1);
+  // The first ride on a fresh install comes before the garage: automatic throttle, the mode a
+  // player who touches nothing can ride.
+  if (!PlayerPrefs::HasKey("ThrottleMode")) PlayerPrefs::SetInt("ThrottleMode", 0);
 }
 
 const BikeTuning& StoredBike() {
@@ -67,7 +74,8 @@ const BikeTuning& StoredBike() {
 
 // ---- The traffic ----
 
-// The spawner with its lane markers, and the ground under the stretch where traffic lives.
+// The spawner with its lane markers. In the drive types without spawned traffic it removes itself
+// as the ride starts.
 void BuildTrafficSpawner(const LevelTheme& theme) {
   GameObject* root = GameObject::Create("VehicleSpawner");
   root->transform()->SetPosition({0.0f, 0.0f, kSpawnAhead});
@@ -86,17 +94,22 @@ void BuildTrafficSpawner(const LevelTheme& theme) {
     marker->transform()->SetLocalPosition({x, 0.1f, 0.0f});
     spawner->Lines.emplace_back(marker->transform());
   }
-  // Travels with the spawner: from behind the bike, where passed traffic is cleared, to past the
-  // farthest placed vehicle of the opening road. Its top lies just under the road surface, clear
-  // of the bike's underside.
+}
+
+// The ground under the stretch where traffic lives, travelling with the bike: from behind it,
+// where passed traffic is cleared, to past the farthest placed vehicle of the opening road. Its
+// top lies just under the road surface, clear of the bike's underside.
+void BuildTrafficGround(const LevelTheme& theme) {
+  GameObject* root = GameObject::Create("TrafficGround");
+  root->AddComponent<traffic::RoadGround>();
   GameObject* ground = GameObject::Create("Ground", root->transform());
   // The traffic's trigger volumes lie over the ground all their lives and nothing listens to those
   // overlaps: its own layer keeps them out of every physics step. Wheels and rays still find it.
   ground->layer = kGroundLayer;
   engine::Physics::IgnoreLayerCollision(engine::Physics::kIgnoreRaycastLayer, kGroundLayer);
   auto* box = ground->AddComponent<engine::BoxCollider>();
-  const float behind = kSpawnAhead + kSpawnedTrafficReach + 50.0f;
-  const float ahead = kPlacedTrafficReach + 100.0f - kSpawnAhead;
+  const float behind = kSpawnedTrafficReach + 50.0f;
+  const float ahead = PlacedTrafficReach(theme.segmentLength) + 100.0f;
   box->SetSize({2.0f * kRailX, 1.0f, behind + ahead});
   box->SetCenter({0.0f, -0.6f, (ahead - behind) * 0.5f});
 }
@@ -177,10 +190,16 @@ void BuildInterface(ride::GameManager* manager, ride::InputSystem* input, ViewSw
   manager->distanceText = Label("DistanceReadout", hud, {1.0f, 1.0f}, {-150.0f, -88.0f}, {240.0f, 34.0f}, "0.0 KM", 24,
                                 ui::TextAnchor::MiddleCenter, kAmber);
 
-  GameObject* countdown = Plate("TimeTrialMenu", hud, {0.5f, 1.0f}, {0.0f, -50.0f}, {200.0f, 70.0f}, kPanel);
+  // The clock of the timed rides, big in the middle of the top: it decides the ride. What a
+  // checkpoint adds pops up under it.
+  GameObject* countdown = Plate("TimeTrialMenu", hud, {0.5f, 1.0f}, {0.0f, -72.0f}, {280.0f, 124.0f}, kPanel, 18.0f);
   manager->timeTrialMenu = countdown;
-  manager->timeCountText = Label("TimeCount", countdown->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {190.0f, 60.0f},
-                                 "30 s", 38, ui::TextAnchor::MiddleCenter, kAmber);
+  manager->timeCountText = Label("TimeCount", countdown->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {270.0f, 112.0f},
+                                 std::to_string(manager->checkpointTime) + " s", 84, ui::TextAnchor::MiddleCenter, kAmber);
+  manager->timeCountText->outlineWidth = 2.0f;
+  manager->timeBonusText = Label("TimeBonus", countdown->transform(), {0.5f, 0.0f}, {0.0f, -34.0f}, {240.0f, 56.0f},
+                                 "", 46, ui::TextAnchor::MiddleCenter, Color(0.35f, 0.95f, 0.4f, 1.0f));
+  manager->timeBonusText->outlineWidth = 2.0f;
 
   GameObject* viewButton = MakeButton("ViewButton", root, {1.0f, 1.0f}, {-150.0f, -150.0f}, {200.0f, 56.0f}, "VIEW (C)",
                                       kControl, 22)->gameObject();
@@ -283,13 +302,15 @@ void BuildRideLevel(const LevelTheme& theme) {
   SeedRideSettings();
   framework::PluginManager::EnsureExists();
   BuildSky(theme);
-  // A player who chose a ride without traffic expects an empty road: no spawner (it would remove
-  // itself anyway) and no traffic placed in the segments either.
-  const int driveType = engine::PlayerPrefs::GetInt("SelectedDriveType", 0);
-  const bool withTraffic = driveType != 2 && driveType != 3;
   GameObject::Create("RoadManager")->AddComponent<ride::RoadManager>();
-  BuildRoadSegments(theme, withTraffic);
-  if (withTraffic) BuildTrafficSpawner(theme);
+  const int driveType = engine::PlayerPrefs::GetInt("SelectedDriveType", 0);
+  const int clock = driveType == 2 ? theme.emptyRoadCheckpointTime : theme.checkpointTime;
+  // Placed traffic in every drive type, so the rides without a spawner still pay near passes.
+  for (GameObject* segment : BuildRoadSegments(theme, true)) {
+    for (auto* checkpoint : segment->GetComponentsInChildren<ride::NextTrigger>()) checkpoint->chechpointTime = clock;
+  }
+  BuildTrafficSpawner(theme);
+  BuildTrafficGround(theme);
 
   auto* spawn = GameObject::Create("SpawnPoint")->AddComponent<ride::SpawnPoint>();
   spawn->transform()->SetPosition({0.0f, 0.43f, 0.0f});
@@ -304,6 +325,7 @@ void BuildRideLevel(const LevelTheme& theme) {
 
   static const RideSounds sounds;
   auto* manager = GameObject::Create("GameManager")->AddComponent<ride::GameManager>();
+  manager->checkpointTime = clock;
   manager->timeDownSound = sounds.countdown;
   manager->windSound = sounds.whoosh;
   BuildInterface(manager, input, views);

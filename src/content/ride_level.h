@@ -1,15 +1,17 @@
 #pragma once
 // The ride levels ("Level1", "Level2", "Level3"): the same straight four-lane road, built from the
 // level's theme (road_segments.h) and cycled by its checkpoints, the traffic spawner running ahead
-// of the bike with its lane markers and the ground the wheeled traffic stands on, the spawn point
+// of the bike with its lane markers, the ground the wheeled traffic stands on travelling with the
+// bike, the spawn point
 // with the ten bikes, the chase camera and the cockpit view, the ride's HUD and panels, and the
 // on-screen controls wired to the input system.
 //
 // Objects that tests and later content find by name: "GameManager", "InputSystem", "SpawnPoint",
-// "RoadManager", "VehicleSpawner" (children "Lane 0".."Lane 4", "Ground"), "Segment 0".."Segment 2",
-// "CameraRig" / "Main Camera", and the widgets "SteerLeft", "SteerRight", "Wheel" (SteerWheel),
-// "ThrottleButton", "ThrottleSideButton", "BrakeButton", "WheelieButton",
-// "HornButton", "ViewButton", "WatchButton", "CloseButton", and the pause menu's (pause_panel.h).
+// "RoadManager", "VehicleSpawner" (children "Lane 0".."Lane 4"), "TrafficGround" (child "Ground"),
+// "Segment 0".."Segment 2", "CameraRig" / "Main Camera", and the widgets "SteerLeft", "SteerRight",
+// "Wheel" (SteerWheel), "ThrottleButton", "ThrottleSideButton", "BrakeButton", "WheelieButton",
+// "HornButton", "ViewButton", "WatchButton", "CloseButton", the texts "TimeCount" and "TimeBonus"
+// on "TimeTrialMenu", and the pause menu's (pause_panel.h).
 
 #include "content/level_theme.h"
 

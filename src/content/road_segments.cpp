@@ -24,8 +24,6 @@ using engine::Place;
 using engine::Transform;
 using engine::Vector3;
 
-constexpr float L = kSegmentLength;
-
 // Scenery is scattered the same way on every run without touching the game's random stream.
 class Scatter {
  public:
@@ -100,6 +98,7 @@ struct Kit {
 };
 
 Kit MakeKit(const LevelTheme& theme) {
+  const float L = theme.segmentLength;
   Kit kit;
   engine::RoadSegmentOptions options;
   options.length = L;
@@ -142,6 +141,7 @@ Kit MakeKit(const LevelTheme& theme) {
 
 // Posts and lamps close to the road: what the eye reads speed from, in every scenery.
 void RoadsideMarks(MeshBuilder& m, Transform* segment, const LevelTheme& theme) {
+  const float L = theme.segmentLength;
   for (float z = 5.0f; z < L; z += 33.0f) {
     for (float side : {-1.0f, 1.0f}) {
       const float x = side * (kRailX + 0.6f);
@@ -168,7 +168,7 @@ void RoadsideMarks(MeshBuilder& m, Transform* segment, const LevelTheme& theme) 
   }
 }
 
-void AddScenery(MeshBuilder& m, Scenery kind, bool night, Scatter& r) {
+void AddScenery(MeshBuilder& m, Scenery kind, bool night, float L, Scatter& r) {
   const float nearX = kRailX + 3.0f;
   switch (kind) {
     case Scenery::Forest:
@@ -295,7 +295,7 @@ GameObject* PatrolCar(Transform* parent, const Kit& kit, float z) {
 void PlaceTraffic(Transform* checkpoint, int segment, const LevelTheme& theme) {
   TrafficOptions options;
   options.isActive = false;
-  options.distanceToDestroy = kPlacedTrafficReach;
+  options.distanceToDestroy = PlacedTrafficReach(theme.segmentLength);
   options.tint = theme.trafficTint;
   const auto& kinds = VehicleKinds();
   // Four vehicles spread over the lanes of the opening stretch, a different mix per segment.
@@ -309,6 +309,7 @@ void PlaceTraffic(Transform* checkpoint, int segment, const LevelTheme& theme) {
 }
 
 GameObject* BuildSegment(int index, const LevelTheme& theme, const Kit& kit, bool withTraffic) {
+  const float L = theme.segmentLength;
   GameObject* segment = GameObject::Create("Segment " + std::to_string(index));
   segment->transform()->SetPosition({0.0f, 0.0f, kRoadStartZ + L * static_cast<float>(index)});
   Transform* t = segment->transform();
@@ -324,7 +325,7 @@ GameObject* BuildSegment(int index, const LevelTheme& theme, const Kit& kit, boo
   MeshBuilder scenery;
   RoadsideMarks(scenery, t, theme);
   Scatter scatter(static_cast<std::uint32_t>(index + 1) * 7919u + static_cast<std::uint32_t>(theme.scene.size()));
-  AddScenery(scenery, theme.segments[static_cast<size_t>(index) % theme.segments.size()], theme.night, scatter);
+  AddScenery(scenery, theme.segments[static_cast<size_t>(index) % theme.segments.size()], theme.night, L, scatter);
   Solid("Scenery", t, scenery.Build());
   Beacons(t, kit);
 
@@ -347,6 +348,11 @@ GameObject* BuildSegment(int index, const LevelTheme& theme, const Kit& kit, boo
 }  // namespace
 
 float LaneX(int lane) { return (static_cast<float>(lane) - (kLanes - 1) * 0.5f) * kLaneWidth; }
+
+float PlacedTrafficReach(float segmentLength) {
+  // The farthest placed vehicle of the opening road, and a little more.
+  return kRoadStartZ + 2.0f * segmentLength + kPlacedTrafficTo + 16.0f;
+}
 
 std::vector<GameObject*> BuildRoadSegments(const LevelTheme& theme, bool withTraffic) {
   const Kit kit = MakeKit(theme);

@@ -2,7 +2,7 @@
 // The road of a ride level: three long segments, one per scenery of the level's theme, laid end
 // to end and cycled by their checkpoints (NextTrigger) into an endless road.
 //
-// Layout of a segment (origin at its start; it ends kSegmentLength further along z):
+// Layout of a segment (origin at its start; it ends the theme's segmentLength further along z):
 //   Segment <i>
 //     Road             the road mesh, NextTrigger.root: its bounds measure the segment
 //     Verge, Scenery   the land and the roadside props, one mesh each
@@ -30,14 +30,10 @@ inline constexpr float kLaneWidth = 3.5f;
 // does not see the rail) and has room there.
 inline constexpr float kShoulderWidth = 3.5f;
 inline constexpr float kRailX = kLanes * kLaneWidth * 0.5f + 0.25f + kShoulderWidth + 0.1f;
-// A whole number of 9-unit dash periods, so the markings run on across segments.
-inline constexpr float kSegmentLength = 792.0f;
+// A segment is a whole number of these: 9-unit dash periods, 33-unit posts and 66-unit lamps, so
+// the markings and the roadside run on across segments.
+inline constexpr float kSegmentStretch = 198.0f;
 inline constexpr int kSegments = 3;
-// Placed traffic stands in the first stretch of each segment and is cleared once this far from
-// the bike. It must reach the farthest segment of the opening layout, and be shorter than the
-// cycle's jump (kSegments x kSegmentLength) minus the view, so that a placed vehicle still alive
-// when its segment moves on lands beyond the fog and goes at its next check.
-inline constexpr float kPlacedTrafficReach = 1800.0f;
 inline constexpr float kPlacedTrafficFrom = 80.0f, kPlacedTrafficTo = 240.0f;
 // The road starts a little behind the bike's spawn point, under the chase camera's view; each
 // checkpoint stands ahead of that, so the bike meets the first one just after the start.
@@ -46,6 +42,13 @@ inline constexpr float kCheckpointZ = 50.0f;
 
 // Centre of lane i (0 = leftmost).
 float LaneX(int lane);
+
+// Placed traffic stands in the first stretch of each segment and is cleared once this far from
+// the bike. It must reach the farthest segment of the opening layout, and be shorter than the
+// cycle's jump (kSegments x segmentLength) minus the view, so that a placed vehicle still alive
+// when its segment moves on lands beyond the fog and goes at its next check (segments of four
+// stretches or more).
+float PlacedTrafficReach(float segmentLength);
 
 // Builds the level's segments, laid out from kRoadStartZ, with their checkpoints sharing one cycle.
 // Without traffic the segments carry no placed vehicles.

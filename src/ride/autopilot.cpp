@@ -21,8 +21,10 @@ namespace {
 constexpr int kLookEvery = 3;
 constexpr float kBikeHalfWidth = 0.4f;
 constexpr float kBikeHalfLength = 1.1f;
-// Room kept to either side of a vehicle's flank when passing it.
+// Room kept to either side of a vehicle's flank when passing it; the cautious rider keeps more
+// and does not go looking for near passes.
 constexpr float kSideRoom = 0.45f;
+constexpr float kCautiousSideRoom = 1.2f;
 // Lines the rider considers, this far apart across the road, and how far it keeps from the edges.
 constexpr float kLineStep = 0.5f;
 constexpr float kEdgeRoom = 1.2f;
@@ -35,6 +37,9 @@ constexpr float kSideGain = 3.0f;
 constexpr float kBrakeAt = 1.1f;
 constexpr float kBrakeUntil = 1.8f;
 constexpr float kBrakeNow = 0.35f;
+// The cautious rider brakes sooner and stays off the throttle for longer.
+constexpr float kCautiousBrakeAt = 1.8f;
+constexpr float kCautiousBrakeUntil = 2.8f;
 // Near passes pay from this speed on (the near-pass volumes' default), and within this gap beside a vehicle.
 constexpr float kNearPassSpeed = 43.0f;
 constexpr float kNearPassGap = 0.95f;
@@ -101,6 +106,7 @@ void Autopilot::Look(const BikeController& bike) {
   const engine::Vector3 at = bike.transform()->position();
   const float now = Now();
   const float dt = lastLook_ < 0.0f ? 0.0f : now - lastLook_;
+  cruise_ = std::max(cruise_, bike.currentSpeed);
   lastLook_ = now;
 
   std::vector<Vehicle> seen;
@@ -142,16 +148,17 @@ void Autopilot::Look(const BikeController& bike) {
   if (roadRight_ > 1e8f) roadRight_ = 7.0f;
 }
 
-float Autopilot::TimeToMeet(const BikeController& bike, float x) const {
+float Autopilot::TimeToMeet(const BikeController& bike, float x, float speed) const {
   const engine::Vector3 at = bike.transform()->position();
   float soonest = kHorizon;
   for (const Vehicle& v : traffic_) {
     const float gap = (v.z - v.halfLength) - (at.z + kBikeHalfLength);
     const float rearGap = (at.z - kBikeHalfLength) - (v.z + v.halfLength);
     if (rearGap > 0.0f) continue;  // behind the bike
-    const float closing = bike.currentSpeed - v.speed;
-    // Alongside and faster: braking would only let it run into the bike.
-    if (gap <= 0.0f && closing < 0.0f) continue;
+    const float closing = speed - v.speed;
+    // Alongside and faster: braking would only let it run into the bike. One that is ahead, nose
+    // to tail (a vehicle the bike touched and now pushes along), is in the way all the same.
+    if (gap <= 0.0f && closing < 0.0f && v.z - v.halfLength < at.z) continue;
     float t = 0.0f;
     if (gap > 0.0f) {
       if (closing <= 0.1f) continue;  // pulling away
@@ -160,7 +167,7 @@ float Autopilot::TimeToMeet(const BikeController& bike, float x) const {
     }
     // Where the vehicle will be across the road by then, and where it is now: both block the line.
     const float later = v.x + v.sideSpeed * std::min(t, 2.0f);
-    const float reach = v.halfWidth + kBikeHalfWidth + kSideRoom;
+    const float reach = v.halfWidth + kBikeHalfWidth + SideRoom();
     if (std::fabs(x - v.x) < reach || std::fabs(x - later) < reach) soonest = std::min(soonest, t);
   }
   return soonest;
@@ -171,19 +178,24 @@ bool Autopilot::SideIsClear(const BikeController& bike, float fromX, float toX) 
   const float lo = std::min(fromX, toX), hi = std::max(fromX, toX);
   const float crossing = (hi - lo) / kSideSpeed;
   for (const Vehicle& v : traffic_) {
-    const float reach = v.halfWidth + kBikeHalfWidth + kSideRoom * 0.5f;
+    const float reach = v.halfWidth + kBikeHalfWidth + SideRoom() * 0.5f;
     if (v.x + reach <= lo || v.x - reach >= hi) continue;
     // Only what the bike draws level with while it crosses stands in the way.
     const float ahead = std::max(bike.currentSpeed - v.speed, 0.0f) * crossing + 2.0f;
     const float front = v.z - v.halfLength - (at.z + kBikeHalfLength);
     const float back = (at.z - kBikeHalfLength) - (v.z + v.halfLength);
+    // Nose to its tail and no faster (a vehicle the bike touched, pushed along): the bike slides
+    // out past the tail.
+    if (front > -1.0f && bike.currentSpeed - v.speed < 1.0f) continue;
     if (front < ahead && back < 1.0f) return false;
   }
   return true;
 }
 
+float Autopilot::SideRoom() const { return cautious ? kCautiousSideRoom : kSideRoom; }
+
 float Autopilot::NearPassBonus(const BikeController& bike, float x) const {
-  if (bike.currentSpeed < kNearPassSpeed) return 0.0f;
+  if (cautious || bike.currentSpeed < kNearPassSpeed) return 0.0f;
   const engine::Vector3 at = bike.transform()->position();
   float bonus = 0.0f;
   for (const Vehicle& v : traffic_) {
@@ -199,9 +211,12 @@ void Autopilot::Plan(const BikeController& bike) {
   const float x = bike.transform()->position().x;
   const float left = roadLeft_ + kEdgeRoom, right = roadRight_ - kEdgeRoom;
   float bestScore = -1e9f, bestX = std::clamp(targetX_, left, right), bestTime = 0.0f;
+  // Lines are judged at the speed the rider means to ride, so a vehicle it has slowed down behind
+  // still stands in the way and a clear line past it wins.
+  const float cruise = std::max(bike.currentSpeed, cruise_);
   for (float line = left; line <= right + 1e-3f; line += kLineStep) {
     if (!SideIsClear(bike, x, line)) continue;
-    const float time = TimeToMeet(bike, line);
+    const float time = TimeToMeet(bike, line, cruise);
     // Lines near the middle keep ways open on both sides; the shoulders are where cars stand parked.
     const float score = time * 10.0f - std::fabs(line - x) * 0.6f - std::fabs(line - targetX_) * 0.3f -
                         std::fabs(line - (roadLeft_ + roadRight_) * 0.5f) * 0.8f + NearPassBonus(bike, line);
@@ -211,16 +226,19 @@ void Autopilot::Plan(const BikeController& bike) {
       bestTime = time;
     }
   }
-  if (bestScore < -1e8f) bestTime = TimeToMeet(bike, x);  // walled in: hold the line
   targetX_ = bestX;
 
   // The brake costs seconds of throttle afterwards: only when no line round is open in time, or
-  // when the way out is not reached before the vehicle ahead is.
-  const float here = TimeToMeet(bike, x);
-  const bool boxedIn = here < kBrakeAt && (bestTime < kBrakeAt || here < kBrakeNow);
+  // when the way out is not reached before the vehicle ahead is (at the speed ridden now).
+  bestTime = bestScore < -1e8f ? TimeToMeet(bike, x, bike.currentSpeed)  // walled in: hold the line
+                               : TimeToMeet(bike, bestX, bike.currentSpeed);
+  const float here = TimeToMeet(bike, x, bike.currentSpeed);
+  const float brakeAt = cautious ? kCautiousBrakeAt : kBrakeAt;
+  const float brakeUntil = cautious ? kCautiousBrakeUntil : kBrakeUntil;
+  const bool boxedIn = here < brakeAt && (bestTime < brakeAt || here < kBrakeNow);
   if (boxedIn)
     braking_ = true;
-  else if (here > kBrakeUntil || bestTime > kBrakeUntil)
+  else if (here > brakeUntil || bestTime > brakeUntil)
     braking_ = false;
 }
 
@@ -235,17 +253,20 @@ void Autopilot::Ride(const BikeController& bike) {
   const float side = bike.rigid ? bike.rigid->velocity().x : 0.0f;
   const float wanted = std::clamp((targetX_ - x) * kSideGain, -kSideSpeed, kSideSpeed);
   const float short_ = wanted - side;
-  if (std::fabs(targetX_ - x) < 0.15f && std::fabs(side) < 1.0f)
+  // Within a few tenths of the line the asked-for speed is too small to press for: nudge on while
+  // barely moving, or the bike settles beside the line, where the vehicle it passes may still be.
+  const float off = targetX_ - x;
+  if (std::fabs(off) < 0.15f && std::fabs(side) < 1.0f)
     Steer(0);
-  else if (short_ > 0.7f)
+  else if (short_ > 0.7f || (off > 0.0f && side < 0.3f))
     Steer(1);
-  else if (short_ < -0.7f)
+  else if (short_ < -0.7f || (off < 0.0f && side > -0.3f))
     Steer(-1);
   else
     Steer(0);
 
   // Now and then a wheelie on an empty stretch; down again before anything comes close.
-  const bool clear = TimeToMeet(bike, x) >= kWheelieClear && !braking_;
+  const bool clear = !cautious && TimeToMeet(bike, x, bike.currentSpeed) >= kWheelieClear && !braking_;
   if (bike.isWheelie && (now >= wheelieUntil_ || !clear)) {
     input->StartWheelie();
   } else if (!bike.isWheelie && clear && now >= nextWheelie_ && bike.currentSpeed > kNearPassSpeed) {

@@ -26,6 +26,9 @@ class Autopilot : public engine::Component {
   float steerButtonInput = 0.012f;
   engine::Ref<InputSystem> input;
   engine::Ref<GameManager> manager;
+  // A careful beginner instead: a wide berth round every vehicle, no hunting for near passes, the
+  // brake early and long, no wheelies.
+  bool cautious = false;
 
   // The line across the road the rider is heading for, and whether it is braking (for tests).
   float targetX() const { return targetX_; }
@@ -51,13 +54,17 @@ class Autopilot : public engine::Component {
   void SetBrake(bool on);
   void LetGo();
   void AfterCrash();
-  // Seconds until the bike at `x` meets the nearest vehicle in that line (large when none).
-  float TimeToMeet(const BikeController& bike, float x) const;
+  // Seconds until the bike at `x`, riding at `speed`, meets the nearest vehicle in that line (large
+  // when none).
+  float TimeToMeet(const BikeController& bike, float x, float speed) const;
   bool SideIsClear(const BikeController& bike, float fromX, float toX) const;
+  float SideRoom() const;
   float NearPassBonus(const BikeController& bike, float x) const;
 
   std::vector<Vehicle> traffic_;
   float roadLeft_ = -7.0f, roadRight_ = 7.0f;
+  // The fastest the bike has gone on this ride: the speed the rider means to ride at.
+  float cruise_ = 0.0f;
   float targetX_ = 0.0f;
   float lastLook_ = -1.0f;
   int steering_ = 0;  // -1 left held, 1 right held

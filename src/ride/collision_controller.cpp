@@ -70,13 +70,18 @@ void CollisionController::Dead() {
   PlayOnce(deadSource, deadSound);
   FreezeTraffic();
   SetSpawning(false);
-  if (manager) SetShown(manager->SaveMeObj, true);
+  if (manager) {
+    manager->LockPause(true);
+    SetShown(manager->SaveMeObj, true);
+  }
   if (framework::PluginManager::Instance) framework::PluginManager::Instance->ShowLevelFailedInterstitialAd();
 }
 
 void CollisionController::StopRide() {
+  ending_ = true;
   FreezeBike();
   FreezeTraffic();
+  SetSpawning(false);
 }
 
 void CollisionController::FreezeBike() {
@@ -99,6 +104,9 @@ void CollisionController::SaveMe() {
 }
 
 void CollisionController::CloseSaveMe() {
+  // Declined, or out of time, once: the finish menu comes once.
+  if (ending_) return;
+  ending_ = true;
   if (manager) SetShown(manager->SaveMeObj, false);
   StartCoroutine(EndSpawn());
 }
@@ -107,6 +115,8 @@ engine::Coroutine CollisionController::ReSpawning() {
   PlayOnce(collisionSource, collisionSound);
   ShowControls(false);
   co_await engine::WaitForSeconds(respawnTime);
+  // The clock ran out meanwhile: the ride ends instead.
+  if (ending_) co_return;
   ShowControls(true);
 
   // Back to the middle of the road, where it crashed along it.
@@ -132,6 +142,7 @@ engine::Coroutine CollisionController::ReSpawning() {
     if (car) SetKinematic(car.get(), false);
   }
   SetSpawning(true);
+  if (manager) manager->LockPause(false);
 }
 
 engine::Coroutine CollisionController::EndSpawn() {
@@ -150,7 +161,8 @@ void CollisionController::SpawnScorePrefab(int score) {
 }
 
 void CollisionController::ShowControls(bool shown) {
-  if (inputSystem) SetShown(inputSystem->controlsParent, shown);
+  // A keyboard rider has no on-screen controls to get back.
+  if (inputSystem) SetShown(inputSystem->controlsParent, shown && !inputSystem->useKeyboard);
 }
 
 void CollisionController::SetSpawning(bool spawning) {

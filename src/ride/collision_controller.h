@@ -54,9 +54,11 @@ class CollisionController : public engine::Component {
   void CloseSaveMe();
   void SpawnScorePrefab(int score);
 
-  // Stops the bike where it is and freezes the traffic around it, as a crash does, without the
-  // crash's overlay, sound and offer: the end of a timed ride whose time ran out.
+  // Stops the bike where it is, freezes the traffic around it and stops the spawner, as a crash
+  // does, without the crash's overlay, sound and offer: the end of a timed ride whose time ran out.
   void StopRide();
+  // The ride is on its way to the finish menu (declined, or out of time): no revive any more.
+  bool ending() const { return ending_; }
 
   void Start() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
@@ -69,6 +71,7 @@ class CollisionController : public engine::Component {
   void ShowControls(bool shown);
   void SetEngineVolume(float volume);
   void SetSpawning(bool spawning);
+  bool ending_ = false;
 };
 
 }  // namespace ride

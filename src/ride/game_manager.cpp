@@ -4,10 +4,12 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/store/player_prefs.h"
 #include "framework/plugin_manager.h"
 #include "ride/bike_controller.h"
 #include "ride/collision_controller.h"
+#include "ride/pause_menu.h"
 #include "ride/ride_stats.h"
 
 namespace ride {
@@ -46,9 +48,11 @@ void GameManager::OnDestroy() {
 void GameManager::Start() { StartCoroutine(StartSequence()); }
 
 engine::Coroutine GameManager::StartSequence() {
-  const bool countdownShown = ShowsCountdown(PlayerPrefs::GetInt("SelectedDriveType", 0));
-  if (countdownShown) SetText(timeCountText, Seconds(checkpointTime));
-  SetShown(timeTrialMenu, countdownShown);
+  countdownShown_ = ShowsCountdown(PlayerPrefs::GetInt("SelectedDriveType", 0));
+  if (timeCountText) countColor_ = timeCountText->color;
+  if (countdownShown_) ShowCount();
+  SetShown(timeTrialMenu, countdownShown_);
+  if (timeBonusText) SetShown(timeBonusText->gameObject(), false);
 
   if (GameObject* player = GameObject::FindWithTag("Player")) {
     CollControlScript = player->GetComponent<CollisionController>();
@@ -82,20 +86,45 @@ engine::Coroutine GameManager::StartSequence() {
   for (;;) {
     co_await engine::WaitForSeconds(1.0);
     checkpointTime -= 1;
-    SetText(timeCountText, Seconds(checkpointTime));
+    ShowCount();
     if (checkpointTime < 10 && !ended_ && audioSourceTime && audioSourceTime->clip() && !audioSourceTime->isPlaying()) {
       audioSourceTime->Play();
     }
     // A hidden countdown never ends a ride: nobody can race a clock they cannot see.
-    if (checkpointTime == 0 && countdownShown) TimeUp();
+    if (checkpointTime == 0 && countdownShown_) TimeUp();
   }
 }
 
+void GameManager::ShowCount() {
+  SetText(timeCountText, Seconds(checkpointTime));
+  if (countdownShown_ && timeCountText) timeCountText->color = checkpointTime < 10 ? timeWarningColor : countColor_;
+}
+
 void GameManager::TimeUp() {
-  // A crashed bike leaves the ride to the revive offer; an ended ride is over already.
-  if (!bikeController || !bikeController->enabled()) return;
-  if (CollControlScript) CollControlScript->StopRide();
-  EndGame();
+  if (ended_) return;
+  RideStats::Get().timeUps++;
+  if (bikeController && bikeController->enabled()) {
+    // The bike stops where it is, with the traffic around it.
+    if (CollControlScript) CollControlScript->StopRide();
+    EndGame();
+  } else if (CollControlScript) {
+    // Crashed: the revive offer (or a revive on its way) gives way, since a revive would ride on
+    // into a clock that has run out.
+    CollControlScript->CloseSaveMe();
+  } else {
+    EndGame();
+  }
+}
+
+void GameManager::Update() {
+  if (timeBonusUntil_ >= 0.0 && engine::Time::time() >= timeBonusUntil_) {
+    timeBonusUntil_ = -1.0;
+    if (timeBonusText) SetShown(timeBonusText->gameObject(), false);
+  }
+}
+
+void GameManager::LockPause(bool locked) {
+  if (PauseMenu* pause = engine::FindObjectOfType<PauseMenu>()) pause->isFinished = locked;
 }
 
 void GameManager::AddScore(int Score) {
@@ -108,12 +137,20 @@ void GameManager::AddScore(int Score) {
 }
 
 void GameManager::CheckpointTime(int timeAdd) {
+  const int gained = timeAdd - checkpointTime;
   checkpointTime = timeAdd;
   if (audioSourceTime) audioSourceTime->Stop();
+  RideStats::Get().checkpoints++;
+  if (countdownShown_ && !ended_ && gained > 0 && timeBonusText) {
+    SetText(timeBonusText, "+" + Seconds(gained));
+    SetShown(timeBonusText->gameObject(), true);
+    timeBonusUntil_ = engine::Time::time() + timeBonusShownFor;
+  }
 }
 
 void GameManager::EndGame() {
   ended_ = true;
+  LockPause(true);
   if (audioSourceTime) audioSourceTime->Stop();
   SetShown(healthImage, false);
   SetShown(OffWhenLvldone1, false);
@@ -135,6 +172,8 @@ void GameManager::SaveMeClose() {
 }
 
 void GameManager::saveplayer() {
+  // A reward that arrives once the ride is over, or on its way out, revives nothing.
+  if (ended_ || (CollControlScript && CollControlScript->ending())) return;
   SetShown(OffWhenLvldone1, true);
   SetShown(OffWhenLvldone2, true);
   SetShown(OffWhenLvldone3, true);

@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/render/color.h"
 #include "engine/ui/text.h"
 
 namespace ride {
@@ -39,6 +40,11 @@ class GameManager : public engine::Component {
   int checkpointTime = 30;
   engine::Ref<BikeController> bikeController;
   engine::Ref<CollisionController> CollControlScript;
+  // What a checkpoint added to the countdown ("+12 s"), shown for a moment beside it.
+  engine::Ref<engine::ui::Text> timeBonusText;
+  float timeBonusShownFor = 1.5f;
+  // The countdown's colour in its last ten seconds.
+  engine::Color timeWarningColor{1.0f, 0.25f, 0.2f, 1.0f};
 
   static inline engine::Ref<GameManager> inst;
 
@@ -53,16 +59,24 @@ class GameManager : public engine::Component {
   // The revive, after a rewarded video watched to the end.
   void saveplayer();
 
+  // The pause menu is shut while the ride is crashed or over: there is nothing to resume.
+  void LockPause(bool locked);
+
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
   engine::Coroutine StartSequence();
-  // The countdown of a shown panel ran out while the bike was under the rider's control.
+  // The countdown of a shown panel ran out: riding, or crashed with the revive offer open.
   void TimeUp();
+  void ShowCount();
   // The finish menu is up: the countdown's warning has nothing left to warn of.
   bool ended_ = false;
+  bool countdownShown_ = false;
+  engine::Color countColor_;
+  double timeBonusUntil_ = -1.0;
 };
 
 }  // namespace ride

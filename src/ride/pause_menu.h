@@ -27,7 +27,7 @@ class PauseMenu : public engine::Component {
   engine::Ref<engine::GameObject> LoadingScreen;
   // The scene Exit loads.
   std::string garageName = "Garage";
-  // When set (by the scene only), Pause does nothing.
+  // When set, Pause does nothing: the ride sets it while it is crashed and once it is over.
   bool isFinished = false;
   engine::Ref<engine::ui::Slider> steerSpeed;
   engine::Ref<engine::ui::Text> steerValueText;

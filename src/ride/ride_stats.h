@@ -9,6 +9,9 @@ struct RideStats {
   int crashes = 0;
   long long coinsEarned = 0;
   int vehiclesSpawned = 0;
+  // Checkpoints passed, and timed rides ended by their countdown.
+  int checkpoints = 0;
+  int timeUps = 0;
   // World units the player's bikes travelled, and the highest currentSpeed seen.
   double distance = 0.0;
   float topSpeed = 0.0f;

@@ -97,10 +97,10 @@ TEST_F(GarageScene, ShowroomBikeStandsStillOnTheTurningTableWithItsRideSwitchedO
 }
 
 TEST_F(GarageScene, BuyAndChooseABikeADriveTypeAndALevelThenRideThem) {
-  Open(5000);
+  Open(15000);
   const auto& tunings = content::BikeTunings();
   const int courier = tunings[1].price;
-  const int coins = 5000 + 1000;  // the first run's purse
+  const int coins = 15000 + 1000;  // the first run's purse
   EXPECT_EQ(TextOf("TotalCoins"), std::to_string(coins));
   EXPECT_TRUE(Shown("SelectBike"));
   EXPECT_FALSE(Shown("PrevBike"));
@@ -122,7 +122,7 @@ TEST_F(GarageScene, BuyAndChooseABikeADriveTypeAndALevelThenRideThem) {
   // Time trial: the empty road against the clock.
   ASSERT_TRUE(Press("DriveTypeBuy2"));
   const int left = PlayerPrefs::GetInt("Coins");
-  EXPECT_EQ(left, coins - courier - 1500);
+  EXPECT_EQ(left, coins - courier - 4000);
   EXPECT_TRUE(Shown("DriveTypePanel"));
   ASSERT_TRUE(Press("DriveType2"));
   EXPECT_EQ(PlayerPrefs::GetInt("SelectedDriveType"), 2);

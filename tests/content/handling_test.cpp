@@ -14,7 +14,8 @@ namespace content_test {
 namespace {
 
 constexpr float kLane = 3.5f;
-// Handling is measured on the free ride, whose road has no traffic to run into.
+// Handling is measured on the free ride, without spawned traffic, and with the placed traffic
+// cleared away (ClearTheRoad): nothing to run into.
 constexpr int kEmptyRoad = 3;
 
 struct Figures {
@@ -66,6 +67,7 @@ class Handling : public RideScene, public ::testing::WithParamInterface<int> {
 TEST_P(Handling, RidesLikeABikeWithTheButtons) {
   const int bike = GetParam();
   Load({.bike = bike, .driveType = kEmptyRoad});
+  ClearTheRoad();
   const Figures f = Measure();
   const auto& tuning = content::DefaultBikeTunings()[static_cast<size_t>(bike)];
   std::printf("%-13s to100 %.2f s  top %.1f  brake %.1f u (holds %.0f)  lane %.2f s  side %.1f u/s  drift %.2f u\n",
@@ -185,6 +187,7 @@ TEST_F(RideScene, TopSpeedsRiseThroughTheGarage) {
   float previous = 0.0f;
   for (int bike : {0, 4, 9}) {
     Load({.bike = bike, .driveType = kEmptyRoad});
+    ClearTheRoad();
     world.StepSeconds(10.0);
     EXPECT_GT(Speed(), previous + 40.0f) << "bike " << bike;
     previous = Speed();

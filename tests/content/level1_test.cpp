@@ -60,15 +60,100 @@ TEST_F(RideScene, TheRideStartsOnTheStoredBikeWithCameraAndReadoutsFollowing) {
   EXPECT_FALSE(Shown("TimeTrialMenu"));
 }
 
-TEST_F(RideScene, TimedDriveTypesShowTheCountdown) {
-  Load({.driveType = 0});
-  EXPECT_TRUE(Shown("TimeTrialMenu"));
-  world.StepSeconds(2.05);
-  EXPECT_EQ(TextOf("TimeCount"), "28 s");
+TEST_F(RideScene, TimedDriveTypesShowTheLevelsCountdown) {
+  for (const char* scene : {content::kLevel1, content::kLevel2, content::kLevel3}) {
+    const content::LevelTheme& theme = content::ThemeFor(scene);
+    for (int driveType : {0, 2}) {
+      SCOPED_TRACE(std::string(scene) + " drive type " + std::to_string(driveType));
+      Load({.driveType = driveType, .scene = scene});
+      EXPECT_TRUE(Shown("TimeTrialMenu"));
+      const int clock = driveType == 0 ? theme.checkpointTime : theme.emptyRoadCheckpointTime;
+      world.StepSeconds(2.05);
+      EXPECT_EQ(TextOf("TimeCount"), std::to_string(clock - 2) + " s");
+    }
+  }
 }
 
-// Whether the segments lay unbroken road from `from` to `to` along z.
-bool RoadCovers(float from, float to) {
+// The first bike on the empty timed road, ridden flat out down the middle: it reaches every
+// checkpoint with a few seconds to spare, the fastest bike with many more; a long brake, or the
+// time a crash costs, ends the ride at zero, and a checkpoint shows what it added.
+TEST_F(RideScene, TheClockOfATimedRideIsTightOnTheFirstBike) {
+  for (const char* scene : {content::kLevel1, content::kLevel2, content::kLevel3}) {
+    SCOPED_TRACE(scene);
+    const int clock = content::ThemeFor(scene).emptyRoadCheckpointTime;
+    int spare[2] = {};
+    for (int bike : {0, 9}) {
+      Load({.bike = bike, .driveType = 2, .scene = scene});
+      ClearTheRoad();
+      auto* manager = FindObjectOfType<ride::GameManager>();
+      int least = clock, checkpoints = 0, previous = manager->checkpointTime;
+      bool bonusSeen = false;
+      for (int frame = 0; frame < 75 * 60; ++frame) {
+        world.Step();
+        if (manager->checkpointTime > previous) {
+          ++checkpoints;
+          least = std::min(least, previous);
+        }
+        previous = manager->checkpointTime;
+        bonusSeen = bonusSeen || Shown("TimeBonus");
+      }
+      EXPECT_FALSE(Shown("FinishMenu"));
+      EXPECT_GE(checkpoints, 3);
+      EXPECT_TRUE(bonusSeen);
+      spare[bike == 0 ? 0 : 1] = least;
+    }
+    EXPECT_GE(spare[0], 2) << "a few seconds to spare on the first bike";
+    EXPECT_LE(spare[0], 7) << "but not so many that a long brake costs nothing";
+    EXPECT_GE(spare[1], spare[0] + 4) << "a faster bike buys time";
+
+    // Eight seconds on the brake in one segment cost the first bike its ride.
+    Load({.bike = 0, .driveType = 2, .scene = scene});
+    ClearTheRoad();
+    world.StepSeconds(4.0);
+    Press("BrakeButton");
+    world.StepSeconds(8.0);
+    Lift("BrakeButton");
+    EXPECT_GT(SecondsUntil([&] { return Shown("FinishMenu"); }, clock), 0.0);
+  }
+}
+
+// A fresh install's first launch rides before the garage ever ran: the ride seeds what would
+// otherwise read 0 and ride badly, and the throttle is automatic, so a player who touches nothing
+// rides off. Stored choices are kept.
+TEST_F(RideScene, TheFirstRideOnAFreshInstallRidesOffByItself) {
+  struct Case {
+    bool fresh;
+    int throttleMode;
+    float steerSpeed, fxVolume;
+    int vibrate;
+  };
+  for (const Case c : {Case{true, 0, 14.0f, 0.7f, 3}, Case{false, 1, 20.0f, 0.2f, 0}}) {
+    SCOPED_TRACE(c.fresh ? "fresh install" : "stored settings");
+    content::RegisterRideLevel(content::ThemeFor(content::kLevel1), 1);
+    for (const char* key : {"ThrottleMode", "SteerSpeed", "FXVolume", "Vibrate"}) PlayerPrefs::DeleteKey(key);
+    if (!c.fresh) {
+      PlayerPrefs::SetInt("ThrottleMode", c.throttleMode);
+      PlayerPrefs::SetFloat("SteerSpeed", c.steerSpeed);
+      PlayerPrefs::SetFloat("FXVolume", c.fxVolume);
+      PlayerPrefs::SetInt("Vibrate", c.vibrate);
+    }
+    SceneManager::LoadScene(content::kLevel1);
+    world.Step(2);
+    EXPECT_EQ(PlayerPrefs::GetInt("ThrottleMode", -1), c.throttleMode);
+    EXPECT_EQ(PlayerPrefs::GetFloat("SteerSpeed", -1.0f), c.steerSpeed);
+    EXPECT_EQ(PlayerPrefs::GetFloat("FXVolume", -1.0f), c.fxVolume);
+    EXPECT_EQ(PlayerPrefs::GetInt("Vibrate", -1), c.vibrate);
+    world.StepSeconds(3.0);
+    if (c.fresh) {
+      EXPECT_GT(Speed(), 100.0f) << "automatic throttle";
+    } else {
+      EXPECT_LT(Speed(), 20.0f) << "manual throttle, GAS never pressed";
+    }
+  }
+}
+
+// Whether the segments, each `length` long, lay unbroken road from `from` to `to` along z.
+bool RoadCovers(float length, float from, float to) {
   std::vector<float> starts;
   for (int i = 0; i < content::kSegments; ++i) {
     starts.push_back(GameObject::Find("Segment " + std::to_string(i))->transform()->position().z);
@@ -76,7 +161,7 @@ bool RoadCovers(float from, float to) {
   std::sort(starts.begin(), starts.end());
   float reached = from;
   for (float start : starts) {
-    if (start <= reached + 0.01f) reached = std::max(reached, start + content::kSegmentLength);
+    if (start <= reached + 0.01f) reached = std::max(reached, start + length);
   }
   return starts.front() <= from && reached >= to;
 }
@@ -86,19 +171,20 @@ TEST_F(RideScene, EveryLevelsRoadGoesOnWithoutGapsUnderALongRide) {
     SCOPED_TRACE(scene);
     // The fastest bike on an empty road, so nothing stops it.
     Load({.bike = 9, .driveType = 3, .scene = scene});
+    const float length = content::ThemeFor(scene).segmentLength;
     int gaps = 0;
     for (int frame = 0; frame < 20 * 60; ++frame) {
       world.Step();
       const float z = BikeAt().z;
       // Behind the chase camera and as far ahead as it can see.
-      gaps += !RoadCovers(z - 30.0f, z + 600.0f);
+      gaps += !RoadCovers(length, z - 30.0f, z + 600.0f);
     }
     EXPECT_EQ(gaps, 0);
     EXPECT_GT(BikeAt().z, 4000.0f) << "a few kilometres, so every segment moved on more than once";
     int under = 0;
     for (GameObject* rail : GameObject::FindGameObjectsWithTag("Road")) {
       const float start = rail->transform()->position().z;
-      under += start <= BikeAt().z && BikeAt().z < start + content::kSegmentLength;
+      under += start <= BikeAt().z && BikeAt().z < start + length;
     }
     EXPECT_EQ(under, 2) << "a rail on each side beside the bike";
     EXPECT_TRUE(Controller()->enabled());

@@ -31,9 +31,9 @@ namespace {
 
 using namespace engine;
 
-// Bike 2 costs 3000, "ENDLESS TRAFFIC" 4000 and the desert 6000: with this and the garage's first
-// run purse the player can afford all three, with a little left over.
-constexpr int kCoinsBeforeTheGarage = 12500;
+// Bike 2 costs 12000, "ENDLESS TRAFFIC" 8000 and the desert 20000: with this and the garage's
+// first run purse the player can afford all three, with a little left over.
+constexpr int kCoinsBeforeTheGarage = 39500;
 constexpr int kBike = 2;
 constexpr int kDriveType = 1;  // traffic, no clock
 constexpr int kLevel = 1;      // the desert: "Level2"

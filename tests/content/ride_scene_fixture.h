@@ -14,6 +14,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/input/input_service.h"
 #include "engine/input/scripted_input.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/store/player_prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
@@ -50,6 +51,15 @@ class RideScene : public ::testing::Test {
     SceneManager::LoadScene(c.scene);
     // The load, then the first frame, at whose end the ride's components find the bike.
     world.Step(2);
+  }
+
+  // Takes the traffic placed in the segments off the road: nothing to run into.
+  void ClearTheRoad() {
+    for (GameObject* car : GameObject::FindGameObjectsWithTag("Traffic Car")) {
+      // A vehicle's parts carry its tag too; the body is the vehicle.
+      if (car->GetComponent<Rigidbody>()) Destroy(car);
+    }
+    world.Step();
   }
 
   GameObject* Bike() const { return GameObject::FindWithTag("Player"); }

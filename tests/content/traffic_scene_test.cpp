@@ -1,6 +1,6 @@
 // Traffic in the real ride levels: the spawner keeps vehicles coming from far ahead in the drive
-// types with traffic, the road stays empty in the others, and riding the lane line past the
-// opening traffic pays near-pass coins.
+// types with traffic, only the traffic placed in the segments rides in the others, and riding the
+// lane line past the opening traffic pays near-pass coins in every drive type.
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ namespace {
 TEST_F(RideScene, TrafficComesFromFarAheadOnlyInTheDriveTypesWithTraffic) {
   struct Case {
     int driveType;
-    bool traffic;
+    bool traffic;  // spawned; placed traffic rides in every drive type
   };
   for (const Case c : {Case{0, true}, Case{1, true}, Case{2, false}, Case{3, false}}) {
     SCOPED_TRACE(c.driveType);
@@ -37,26 +37,32 @@ TEST_F(RideScene, TrafficComesFromFarAheadOnlyInTheDriveTypesWithTraffic) {
       }
     }
     EXPECT_EQ(FindObjectOfType<traffic::VehicleSpawner>() != nullptr, c.traffic);
-    EXPECT_EQ(seen > 0, c.traffic);
+    EXPECT_GT(seen, 0);
+    const int spawned = ride::RideStats::Get().vehiclesSpawned - spawnedBefore;
     if (c.traffic) {
       EXPECT_GT(farthestAhead, 500.0f) << "spawned at the far end of the view";
-      EXPECT_GT(ride::RideStats::Get().vehiclesSpawned - spawnedBefore, 2);
+      EXPECT_GT(spawned, 2);
+    } else {
+      EXPECT_EQ(spawned, 0);
     }
     EXPECT_TRUE(Controller()->enabled()) << "the bike on the middle line met nothing";
   }
 }
 
-TEST_F(RideScene, RidingTheLaneLinePastTheOpeningTrafficPaysNearPasses) {
-  Load({.coins = 0});
-  ASSERT_FALSE(FindObjectsOfType<ride::ScoreTrigger>().empty());
-  world.StepSeconds(5.0);
-  ASSERT_TRUE(Controller()->enabled());
-  int entered = 0;
-  for (auto* volume : FindObjectsOfType<ride::ScoreTrigger>()) entered += volume->entered;
-  EXPECT_GE(entered, 2) << "the two vehicles either side of the middle line";
-  // Each pass pays 150 and the speed, and the HUD shows it.
-  EXPECT_GE(PlayerPrefs::GetInt("Coins", 0), entered * (150 + 43));
-  EXPECT_EQ(ui::Find<ui::Text>("TotalScore")->text, std::to_string(PlayerPrefs::GetInt("Coins", 0)));
+TEST_F(RideScene, RidingTheLaneLinePastTheOpeningTrafficPaysNearPassesInEveryDriveType) {
+  for (int driveType : {0, 1, 2, 3}) {
+    SCOPED_TRACE(driveType);
+    Load({.driveType = driveType, .coins = 0});
+    ASSERT_FALSE(FindObjectsOfType<ride::ScoreTrigger>().empty());
+    world.StepSeconds(5.0);
+    ASSERT_TRUE(Controller()->enabled());
+    int entered = 0;
+    for (auto* volume : FindObjectsOfType<ride::ScoreTrigger>()) entered += volume->entered;
+    EXPECT_GE(entered, 2) << "the two vehicles either side of the middle line";
+    // Each pass pays 150 and the speed, and the HUD shows it.
+    EXPECT_GE(PlayerPrefs::GetInt("Coins", 0), entered * (150 + 43));
+    EXPECT_EQ(ui::Find<ui::Text>("TotalScore")->text, std::to_string(PlayerPrefs::GetInt("Coins", 0)));
+  }
 }
 
 }  // namespace

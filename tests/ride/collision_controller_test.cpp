@@ -171,6 +171,43 @@ TEST(CollisionControllerRevive, DecliningEndsTheRideAtTheFinishMenuAfterRespawnT
   EXPECT_TRUE(ride.bikeBody->isKinematic());
 }
 
+// The on-screen controls come back with a revive only to a rider who uses them; a keyboard rider
+// keeps them hidden, also where the HUD group the revive shows is the controls' own object.
+TEST(CollisionControllerRevive, OnScreenControlsComeBackOnlyWithoutTheKeyboard) {
+  for (bool keyboard : {false, true}) {
+    SCOPED_TRACE(keyboard ? "keyboard" : "on-screen controls");
+    RideWorld ride;
+    ride.manager->OffWhenLvldone2 = ride.controls;
+    ride.input->useKeyboard = keyboard;
+    ride.Begin();
+    ride.input->UpdateSettings();
+    ASSERT_EQ(ride.Shown(ride.controls), !keyboard);
+    ride.crash->Dead();
+    ride.hub->ReviveRide();
+    ride.world.StepSeconds(0.2);
+    ASSERT_FALSE(ride.Crashed());
+    EXPECT_EQ(ride.Shown(ride.controls), !keyboard);
+    EXPECT_TRUE(ride.Shown(ride.hud[0]));
+    EXPECT_TRUE(ride.Shown(ride.hud[2]));
+  }
+}
+
+// Declining twice (the close button, then a clock running out) ends the ride once.
+TEST(CollisionControllerRevive, TheFinishMenuComesOnceAndNoRevivesFollowIt) {
+  RideWorld ride({.driveType = 1});
+  ride.Begin();
+  ride.crash->Dead();
+  ride.manager->SaveMeClose();
+  ride.manager->SaveMeClose();
+  ride.world.StepSeconds(0.3);
+  EXPECT_EQ(ride.hub->levelCompleted, 1);
+  ride.hub->ReviveRide();
+  ride.world.StepSeconds(0.3);
+  EXPECT_TRUE(ride.Crashed());
+  EXPECT_TRUE(ride.Shown(ride.finishMenu));
+  for (GameObject* hud : ride.hud) EXPECT_FALSE(ride.Shown(hud));
+}
+
 TEST(CollisionControllerScore, NearPassTextAppearsAtTheScoreAnchor) {
   RideWorld ride;
   Transform* anchor = GameObject::Create("ScoreAnchor", ride.bike->transform())->transform();
@@ -188,25 +225,6 @@ TEST(CollisionControllerScore, NearPassTextAppearsAtTheScoreAnchor) {
   EXPECT_EQ(popup->GetComponentInChildren<TextMesh>()->text, "150 +");
   EXPECT_EQ(popup->transform()->position(), anchor->position());
   EXPECT_EQ(popup->transform()->parent(), nullptr);
-}
-
-// A spawner with two lane markers and one template, a little ahead of the bike.
-traffic::VehicleSpawner* AddSpawner(std::vector<Ref<GameObject>>& spawned) {
-  GameObject* root = GameObject::Create("VehicleSpawner");
-  auto* spawner = root->AddComponent<traffic::VehicleSpawner>();
-  spawner->DistanceFromPlayer = 200.0f;
-  for (float x : {-3.0f, 3.0f}) {
-    GameObject* line = GameObject::Create("Line", root->transform());
-    line->transform()->SetLocalPosition({x, 0.75f, 0.0f});
-    spawner->Lines.emplace_back(line->transform());
-  }
-  spawner->vehicles.push_back([&spawned] {
-    GameObject* car = GameObject::Create("Spawned");
-    car->tag = "Traffic Car";
-    spawned.emplace_back(car);
-    return car;
-  });
-  return spawner;
 }
 
 traffic::TrafficCar* AddDrive(GameObject* car) {

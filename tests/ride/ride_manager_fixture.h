@@ -26,8 +26,10 @@
 #include "ride/collision_controller.h"
 #include "ride/game_manager.h"
 #include "ride/input_system.h"
+#include "ride/pause_menu.h"
 #include "ride/vehicle_audio.h"
 #include "support/test_world.h"
+#include "traffic/vehicle_spawner.h"
 
 namespace ride_manager_test {
 
@@ -91,7 +93,9 @@ class RideWorld {
   ui::Text* totalScoreText = nullptr;
   ui::Text* endMenuScore = nullptr;
   ui::Text* timeCountText = nullptr;
+  ui::Text* timeBonusText = nullptr;
   GameManager* manager = nullptr;
+  InputSystem* input = nullptr;
 
   GameObject* bike = nullptr;
   Rigidbody* bikeBody = nullptr;
@@ -120,6 +124,7 @@ class RideWorld {
     totalScoreText = Label("TotalScore");
     endMenuScore = Label("EndMenuScore");
     timeCountText = Label("TimeCount");
+    timeBonusText = Label("TimeBonus");
 
     manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
     manager->healthImage = healthImage;
@@ -128,6 +133,7 @@ class RideWorld {
     manager->totalScoreText = totalScoreText;
     manager->endMenuScore = endMenuScore;
     manager->timeCountText = timeCountText;
+    manager->timeBonusText = timeBonusText;
     manager->OffWhenLvldone1 = hud[0];
     manager->OffWhenLvldone2 = hud[1];
     manager->OffWhenLvldone3 = hud[2];
@@ -136,7 +142,7 @@ class RideWorld {
     manager->windSound = windSound;
     manager->checkpointTime = s.checkpointTime;
 
-    auto* input = GameObject::Create("InputSystem")->AddComponent<InputSystem>();
+    input = GameObject::Create("InputSystem")->AddComponent<InputSystem>();
     input->controlsParent = controls;
 
     MakeBike(s.bikeAt);
@@ -156,6 +162,13 @@ class RideWorld {
     car->AddComponent<BoxCollider>()->SetSize({2.0f, 1.5f, 4.0f});
     body->SetVelocity(velocity);
     return car;
+  }
+
+  // The pause menu beside the input system, with its panel, as the ride scene has it.
+  PauseMenu* AddPauseMenu() {
+    auto* pause = input->gameObject()->AddComponent<PauseMenu>();
+    pause->pauseMenu = Panel("PausePanel", false);
+    return pause;
   }
 
   // A static road edge along the road at x.
@@ -206,5 +219,24 @@ class RideWorld {
     crash->deadAnimation = rider;
   }
 };
+
+// A spawner with two lane markers and one template, a little ahead of the bike.
+inline traffic::VehicleSpawner* AddSpawner(std::vector<Ref<GameObject>>& spawned) {
+  GameObject* root = GameObject::Create("VehicleSpawner");
+  auto* spawner = root->AddComponent<traffic::VehicleSpawner>();
+  spawner->DistanceFromPlayer = 200.0f;
+  for (float x : {-3.0f, 3.0f}) {
+    GameObject* line = GameObject::Create("Line", root->transform());
+    line->transform()->SetLocalPosition({x, 0.75f, 0.0f});
+    spawner->Lines.emplace_back(line->transform());
+  }
+  spawner->vehicles.push_back([&spawned] {
+    GameObject* car = GameObject::Create("Spawned");
+    car->tag = "Traffic Car";
+    spawned.emplace_back(car);
+    return car;
+  });
+  return spawner;
+}
 
 }  // namespace ride_manager_test
