@@ -108,7 +108,8 @@ void BuildPausePanel(Transform* canvas, ride::PauseMenu* menu) {
 // the countdown; it lets every touch through to the controls. Long translations shrink to fit.
 void BuildHelp(Transform* canvas) {
   constexpr float kWidth = 740.0f;
-  GameObject* help = Plate("StartingHelp", canvas, {0.5f, 1.0f}, {0.0f, -235.0f}, {kWidth, 230.0f}, kPanel, 16.0f);
+  // Below the countdown, clear of every control.
+  GameObject* help = Plate("StartingHelp", canvas, {0.5f, 1.0f}, {0.0f, -262.0f}, {kWidth, 230.0f}, kPanel, 16.0f);
   help->GetComponent<ui::Image>()->raycastTarget = false;
   Transform* t = help->transform();
   Translate(Label("HelpTitle", t, {0.5f, 1.0f}, {0.0f, -28.0f}, {kWidth - 40.0f, 40.0f}, "HOW TO RIDE", 30,

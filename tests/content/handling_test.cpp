@@ -110,6 +110,7 @@ class SteeringRide : public RideScene {
     script.ClearAcceleration();
     const bool keyboard = way.control == Control::Keyboard || way.control == Control::Stick;
     Load({.bike = bike, .driveType = kEmptyRoad, .steerSpeed = steerSpeed, .keyboard = keyboard});
+    ClearTheRoad();
     // The pause menu's choice of steer mode.
     const int mode = way.control == Control::Tilt ? 0 : way.control == Control::Wheel ? 2 : 1;
     PlayerPrefs::SetInt("SteerMode", mode);
