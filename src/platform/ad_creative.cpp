@@ -15,12 +15,18 @@ using engine::overlay::Rgb;
 using engine::ui::Color;
 using engine::ui::RectTransform;
 
-constexpr Vector2 kBox{900.0f, 400.0f};
+constexpr Vector2 kBox{900.0f, 380.0f};
+constexpr float kBoxY = 40.0f;  // above the panel's centre, clear of its buttons
+constexpr float kCorner = 22.0f;
 constexpr float kRoadHeight = 130.0f;
 constexpr float kBarWidth = kBox.x;
-constexpr int kDashes = 9;
+constexpr int kDashes = 6;  // kDashes * kDashGap == kWrapSpan, so the marks stay evenly spaced
 constexpr float kDashGap = 120.0f;
+// Moving parts keep this far (their half width and a little) from the box's sides.
+constexpr float kWrapMargin = 90.0f;
+constexpr float kWrapSpan = kBox.x - 2.0f * kWrapMargin;
 constexpr float kRoadSpeed = 520.0f;
+constexpr float kBikeY = 52.0f;
 
 // One colour per network, none of them a vendor's.
 Color NetworkColor(AdNetwork network) {
@@ -73,29 +79,36 @@ AdCreative::AdCreative(engine::Transform* panel, AdNetwork network, AdKind kind,
                        const std::string& banner) {
   const std::string name = panel->gameObject()->name + "/Creative";
   const Color tint = NetworkColor(network);
-  engine::GameObject* box = Shape(name, panel, tint, 22.0f);
-  Box(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 30.0f}, kBox);
+  engine::GameObject* box = Shape(name, panel, tint, kCorner);
+  Box(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, kBoxY}, kBox);
   engine::Transform* in = box->transform();
 
-  // A paler sky over the road, and a sun that breathes.
-  Box(Shape(name + "/Sky", in, Rgb(0xFFFFFF, 0.10f), 22.0f), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f},
+  // A paler sky over the road, and a sun that breathes. Sky and road round only their outer
+  // corners, like the box: a square strip covers the rounding where they meet.
+  // Opaque, so the strip may overlap the sky.
+  Color skyColor = tint * 0.9f + Color(0.1f);
+  skyColor.a = 1.0f;
+  Box(Shape(name + "/Sky", in, skyColor, kCorner), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f},
       {kBox.x, kBox.y - kRoadHeight});
+  Box(Shape(name + "/Sky edge", in, skyColor), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, kRoadHeight}, {kBox.x, kCorner});
   sun_ = Box(Shape(name + "/Sun", in, Rgb(0xFFE7A3, 0.85f), 48.0f), {1.0f, 1.0f}, {0.5f, 0.5f}, {-130.0f, -96.0f},
              {96.0f, 96.0f});
   for (int i = 0; i < 4; ++i) {
     const Vector2 home{kBox.x * (0.2f + 0.22f * static_cast<float>(i)), kBox.y - 150.0f - 34.0f * static_cast<float>(i % 3)};
     RectTransform* streak = Box(Shape(name + "/Streak " + std::to_string(i), in, Rgb(0xFFFFFF, 0.35f), 3.0f),
                                 {0.0f, 0.0f}, {0.5f, 0.5f}, home, {90.0f + 30.0f * static_cast<float>(i), 6.0f});
-    moving_.push_back({streak, home, 900.0f + 150.0f * static_cast<float>(i), kBox.x + 200.0f});
+    moving_.push_back({streak, home, 900.0f + 150.0f * static_cast<float>(i), kWrapSpan});
   }
 
   // The road with its lane marks streaming past.
-  Box(Shape(name + "/Road", in, Rgb(0x2A2F3A), 0.0f), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f},
+  Box(Shape(name + "/Road", in, Rgb(0x2A2F3A), kCorner), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f},
       {kBox.x, kRoadHeight});
+  Box(Shape(name + "/Road edge", in, Rgb(0x2A2F3A)), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, kRoadHeight - kCorner},
+      {kBox.x, kCorner});
   Box(Shape(name + "/Kerb", in, Rgb(0xF2A81D), 0.0f), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, kRoadHeight},
       {kBox.x, 6.0f});
   for (int i = 0; i < kDashes; ++i) {
-    const Vector2 home{kDashGap * static_cast<float>(i), 46.0f};
+    const Vector2 home{kWrapMargin + kDashGap * static_cast<float>(i), 36.0f};
     RectTransform* dash = Box(Shape(name + "/Lane " + std::to_string(i), in, Rgb(0xF4F6FA, 0.9f), 3.0f),
                               {0.0f, 0.0f}, {0.5f, 0.5f}, home, {64.0f, 10.0f});
     moving_.push_back({dash, home, kRoadSpeed, kDashGap * kDashes});
@@ -103,7 +116,7 @@ AdCreative::AdCreative(engine::Transform* panel, AdNetwork network, AdKind kind,
 
   // The bike: a body, a rider and two wheels, bobbing as it rides.
   engine::GameObject* bike = engine::GameObject::Create(name + "/Bike", in);
-  bike_ = Box(bike, {0.0f, 0.0f}, {0.5f, 0.0f}, {250.0f, 78.0f}, {190.0f, 110.0f});
+  bike_ = Box(bike, {0.0f, 0.0f}, {0.5f, 0.0f}, {250.0f, kBikeY}, {190.0f, 110.0f});
   engine::Transform* b = bike->transform();
   Box(Shape(name + "/Bike/Rear wheel", b, Rgb(0x111318), 26.0f), {0.0f, 0.0f}, {0.5f, 0.0f}, {36.0f, 0.0f},
       {52.0f, 52.0f});
@@ -124,6 +137,13 @@ AdCreative::AdCreative(engine::Transform* panel, AdNetwork network, AdKind kind,
   Words(kindLine, kind == AdKind::Interstitial ? "Interstitial ad" : "Rewarded video", 34, Rgb(0xFFFFFF, 0.92f), 1.0f);
   Box(kindLine, {0.5f, 1.0f}, {0.5f, 1.0f}, {60.0f, -128.0f}, {560.0f, 48.0f});
 
+  // The corner badge every ad carries.
+  engine::GameObject* badge = Shape(name + "/Badge", in, Rgb(0x1A1D24, 0.7f), 10.0f);
+  Box(badge, {0.0f, 1.0f}, {0.0f, 1.0f}, {20.0f, -20.0f}, {64.0f, 34.0f});
+  engine::GameObject* badgeText = engine::GameObject::Create(name + "/Badge/Text", badge->transform());
+  badgeText->AddComponent<RectTransform>()->StretchToParent();
+  Words(badgeText, "AD", 22, engine::overlay::kAccent);
+
   if (!banner.empty()) {
     engine::GameObject* band = Shape(name + "/Banner", in, Rgb(0x1A1D24, 0.82f), 16.0f);
     Box(band, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {620.0f, 110.0f});
@@ -134,24 +154,24 @@ AdCreative::AdCreative(engine::Transform* panel, AdNetwork network, AdKind kind,
 
   engine::GameObject* captionLine = engine::GameObject::Create(name + "/Caption", panel);
   Words(captionLine, caption, engine::overlay::kPanelLineFont, engine::overlay::kText);
-  Box(captionLine, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 30.0f - kBox.y * 0.5f - 34.0f}, {kBox.x, 40.0f});
+  Box(captionLine, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, kBoxY - kBox.y * 0.5f - 34.0f}, {kBox.x, 40.0f});
 
   engine::GameObject* track = Shape(name + "/Track", panel, engine::overlay::kSecondary, 5.0f);
-  Box(track, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 30.0f - kBox.y * 0.5f - 72.0f}, {kBarWidth, 10.0f});
+  Box(track, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, kBoxY - kBox.y * 0.5f - 72.0f}, {kBarWidth, 10.0f});
   progress_ = Box(Shape(name + "/Progress", track->transform(), engine::overlay::kAccent, 5.0f), {0.0f, 0.5f},
                   {0.0f, 0.5f}, {0.0f, 0.0f}, {0.0f, 10.0f});
 }
 
 void AdCreative::Animate(float seconds, float progress) {
+  // Everything that streams past wraps round inside the box, never drawing outside it.
   for (Moving& m : moving_) {
     if (!m.rect) continue;
-    const float travelled = std::fmod(m.speed * seconds, m.span);
-    float x = m.home.x - travelled;
-    if (x < -100.0f) x += m.span;
-    m.rect->anchoredPosition = {x, m.home.y};
+    float offset = std::fmod(m.home.x - kWrapMargin - m.speed * seconds, m.span);
+    if (offset < 0.0f) offset += m.span;
+    m.rect->anchoredPosition = {kWrapMargin + offset, m.home.y};
   }
   if (bike_) {
-    bike_->anchoredPosition = {250.0f + 60.0f * std::sin(seconds * 0.9f), 78.0f + 4.0f * std::sin(seconds * 11.0f)};
+    bike_->anchoredPosition = {250.0f + 60.0f * std::sin(seconds * 0.9f), kBikeY + 3.0f * std::sin(seconds * 11.0f)};
   }
   if (sun_) {
     const float size = 96.0f + 8.0f * std::sin(seconds * 2.0f);

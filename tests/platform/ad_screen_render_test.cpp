@@ -1,0 +1,62 @@
+// A sandbox ad drawn by the GL renderer in a window under Xvfb: the creative in the network's
+// colour over an opaque panel. The frame is kept as a PNG (HT_AD_SCREENSHOT names the file, else
+// the test's data folder) for a look at the finished screen.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "ad_fixture.h"
+#include "engine/overlay/overlay.h"
+#include "engine/overlay/overlay_style.h"
+#include "engine/render/image_io.h"
+#include "engine/render/render_scene.h"
+#include "platform/ad_screen.h"
+#include "platform/admob_sdk.h"
+
+namespace {
+
+using namespace platform;
+using render_test::Near;
+using render_test::PixelAt;
+
+class AdScreenRender : public ad_testing::AdTest {
+ protected:
+  void SetUp() override {
+    if (!render_test::VirtualDisplay::Shared().available()) GTEST_SKIP() << render_test::VirtualDisplay::Shared().problem();
+    window = render_test::SharedWindow(1280, 720);
+    if (!window) GTEST_SKIP() << "No GL window could be opened on the display";
+    ASSERT_TRUE(engine::WindowService::Install(world.engine(), window));
+  }
+  std::shared_ptr<engine::Window> window;
+};
+
+TEST_F(AdScreenRender, ARewardedVideoDrawsItsCreativeInTheNetworksColour) {
+  Settings(ad_testing::Quick("ADMOB", R"("rewarded_seconds": 10)"));
+  AdmobSdk::RewardBasedVideoAd& video = AdmobSdk::Get().rewardBasedVideo();
+  video.LoadAd("unit");
+  Step(2);
+  ASSERT_TRUE(video.IsLoaded());
+  video.Show();
+  world.StepSeconds(3.5);
+  engine::RenderService& renderer = engine::RenderService::Get();
+  renderer.CaptureNextFrame();
+  Step();
+  const engine::FrameImage* image = renderer.lastCapture();
+  ASSERT_NE(image, nullptr);
+  ASSERT_EQ(image->width, 1280);
+  const char* named = std::getenv("HT_AD_SCREENSHOT");
+  const std::filesystem::path file = named ? std::filesystem::path(named) : world.dataDir() / "ad.png";
+  EXPECT_TRUE(engine::WritePng(file, image->width, image->height, image->rgba));
+
+  // The panel hides the game; the road and the sky of the creative are drawn in their colours.
+  EXPECT_TRUE(Near(PixelAt(*image, 40, 360), engine::overlay::kPanel));
+  EXPECT_TRUE(Near(PixelAt(*image, 800, 300), engine::overlay::Rgb(0x2A2F3A)));
+  const engine::ui::Color tint = engine::overlay::Rgb(0x22936B);
+  EXPECT_TRUE(Near(PixelAt(*image, 300, 560), tint * 0.9f + engine::ui::Color(0.1f), 4));
+  // A third of the way, the progress bar is amber at its start and grey past its end.
+  EXPECT_TRUE(Near(PixelAt(*image, 200, 138), engine::overlay::kAccent, 4));
+  EXPECT_TRUE(Near(PixelAt(*image, 1000, 138), engine::overlay::kSecondary, 4));
+}
+
+}  // namespace
