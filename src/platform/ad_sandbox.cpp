@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "engine/core/application.h"
+#include "engine/input/input_service.h"
+#include "engine/overlay/overlay.h"
 #include "engine/window/window_service.h"
 #include "platform/ad_screen.h"
 
@@ -43,6 +45,10 @@ AdSandbox& AdSandbox::Get() {
     return idle;
   }
   if (auto* sandbox = engine->GetService<AdSandbox>()) return *sandbox;
+  // Added after the input and the overlay, so an ad's turn at the start of a frame sees the
+  // frame's keys and the overlay's countdowns already brought up to date.
+  engine::InputService::Get();
+  engine::Overlay::Get();
   const std::uint32_t seed = Seed() ? *Seed() : std::random_device{}();
   auto made = std::make_unique<AdSandbox>(
       AdSandboxSettings::Load(engine::Application::persistentDataPath(), engine::Application::assetsPath()), seed,

@@ -76,6 +76,8 @@ TEST_F(AdSandboxTest, AnswersComeAfterTheLatencyInRealTime) {
     Settings(Quick("ADMOB", "\"latency_ms\": [" + std::to_string(c.minMs) + ", " + std::to_string(c.maxMs) + "]"));
     EventLog log;
     auto ad = Interstitial(log);
+    // A paused game (a crashed rider waiting for a video) does not stop the network.
+    engine::Time::SetTimeScale(0.0f);
     const double asked = engine::Time::realtimeSinceStartup();
     ad->LoadAd();
     ASSERT_TRUE(StepUntil(log, 1, 5.0)) << c.minMs;

@@ -144,6 +144,7 @@ TEST_F(AdScreenTest, TheHeadlessViewerEndsAdsAsTheSettingsSay) {
     Settings(Quick("VUNGLE", R"("interstitial_seconds": 4, "skip_after_seconds": 2, "rewarded_seconds": 6, )" +
                                  c.settings));
     ended.reset();
+    engine::Time::SetTimeScale(0.0f);  // ads run in real time, also over a paused game
     const double start = engine::Time::realtimeSinceStartup();
     Show(c.kind);
     world.StepUntil([&] { return ended.has_value(); }, 900);
