@@ -259,9 +259,9 @@ TEST_F(AdSdks, AReleasedFacebookObjectFailsEveryLaterLoad) {
   ad->Register(engine::GameObject::Create("PluginManager"));
   ad->DidLoad.Subscribe([&log] { log.Add("loaded"); });
   ad->DidFailWithError.Subscribe([&log](const std::string& e) { log.Add("failed: " + e); });
-  ad->DidClose.Subscribe([&log, ad] {
+  ad->DidClose.Subscribe([&log, released = ad.get()] {
     log.Add("closed");
-    ad->Dispose();  // what the adapter does on close (this network answers on the main thread here)
+    released->Dispose();  // what the adapter does on close (this network answers on the main thread here)
   });
   ad->LoadAd();
   ASSERT_TRUE(StepUntil(log, 1));
