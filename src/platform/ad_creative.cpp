@@ -18,6 +18,7 @@ using engine::ui::RectTransform;
 constexpr Vector2 kBox{900.0f, 380.0f};
 constexpr float kBoxY = 40.0f;  // above the panel's centre, clear of its buttons
 constexpr float kCorner = 22.0f;
+constexpr float kEndCardDim = 0.6f;
 constexpr float kRoadHeight = 130.0f;
 constexpr float kBarWidth = kBox.x;
 constexpr int kDashes = 6;  // kDashes * kDashGap == kWrapSpan, so the marks stay evenly spaced
@@ -91,7 +92,7 @@ AdCreative::AdCreative(engine::Transform* panel, AdNetwork network, AdKind kind,
   Box(Shape(name + "/Sky", in, skyColor, kCorner), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f},
       {kBox.x, kBox.y - kRoadHeight});
   Box(Shape(name + "/Sky edge", in, skyColor), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, kRoadHeight}, {kBox.x, kCorner});
-  sun_ = Box(Shape(name + "/Sun", in, Rgb(0xFFE7A3, 0.85f), 48.0f), {1.0f, 1.0f}, {0.5f, 0.5f}, {-130.0f, -96.0f},
+  sun_ = Box(Shape(name + "/Sun", in, Rgb(0xFFE7A3, 0.85f), 48.0f), {1.0f, 1.0f}, {0.5f, 0.5f}, {-110.0f, -96.0f},
              {96.0f, 96.0f});
   for (int i = 0; i < 4; ++i) {
     const Vector2 home{kBox.x * (0.2f + 0.22f * static_cast<float>(i)), kBox.y - 150.0f - 34.0f * static_cast<float>(i % 3)};
@@ -132,10 +133,10 @@ AdCreative::AdCreative(engine::Transform* panel, AdNetwork network, AdKind kind,
   // Who is showing what.
   engine::GameObject* networkLine = engine::GameObject::Create(name + "/Network", in);
   Words(networkLine, std::string(AdNetworkName(network)), 72, Rgb(0xFFFFFF), 2.0f);
-  Box(networkLine, {0.5f, 1.0f}, {0.5f, 1.0f}, {60.0f, -40.0f}, {560.0f, 90.0f});
+  Box(networkLine, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {540.0f, 90.0f});
   engine::GameObject* kindLine = engine::GameObject::Create(name + "/Kind", in);
   Words(kindLine, kind == AdKind::Interstitial ? "Interstitial ad" : "Rewarded video", 34, Rgb(0xFFFFFF, 0.92f), 1.0f);
-  Box(kindLine, {0.5f, 1.0f}, {0.5f, 1.0f}, {60.0f, -128.0f}, {560.0f, 48.0f});
+  Box(kindLine, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -128.0f}, {540.0f, 48.0f});
 
   // The corner badge every ad carries.
   engine::GameObject* badge = Shape(name + "/Badge", in, Rgb(0x1A1D24, 0.7f), 10.0f);
@@ -145,11 +146,12 @@ AdCreative::AdCreative(engine::Transform* panel, AdNetwork network, AdKind kind,
   Words(badgeText, "AD", 22, engine::overlay::kAccent);
 
   if (!banner.empty()) {
-    engine::GameObject* band = Shape(name + "/Banner", in, Rgb(0x1A1D24, 0.82f), 16.0f);
-    Box(band, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {620.0f, 110.0f});
-    engine::GameObject* text = engine::GameObject::Create(name + "/Banner/Text", band->transform());
-    text->AddComponent<RectTransform>()->StretchToParent();
-    Words(text, banner, 44, engine::overlay::kAccent);
+    // The end card: the picture dimmed, the banner over it.
+    Box(Shape(name + "/Dim", in, Rgb(0x1A1D24, kEndCardDim), kCorner), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f},
+        kBox);
+    engine::GameObject* text = engine::GameObject::Create(name + "/Banner", in);
+    Box(text, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -30.0f}, {760.0f, 80.0f});
+    Words(text, banner, 56, engine::overlay::kAccent, 2.0f);
   }
 
   engine::GameObject* captionLine = engine::GameObject::Create(name + "/Caption", panel);

@@ -27,10 +27,6 @@ class AdEvent {
     std::lock_guard lock(mutex_);
     std::erase_if(handlers_, [id](const auto& h) { return h.first == id; });
   }
-  int subscribers() const {
-    std::lock_guard lock(mutex_);
-    return static_cast<int>(handlers_.size());
-  }
 
   void Fire(Args... args) const {
     std::vector<std::pair<int, Handler>> copy;

@@ -67,7 +67,6 @@ class AdSandbox : public engine::EngineService {
   }
 
   const AdNetworkBehaviour& behaviour(AdNetwork network) const { return settings_.of(network); }
-  AdScript* script() const { return script_.get(); }
   // For the scripted mode's record of calls; `call` is worded by the SDK.
   void Record(AdNetwork network, const std::string& call);
 

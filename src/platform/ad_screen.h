@@ -35,7 +35,6 @@ class AdScreen {
   void Close();
 
   AdNetwork network() const { return network_; }
-  AdKind kind() const { return kind_; }
   // The overlay panel on screen, and whether it is the end card.
   int panel() const { return panel_; }
   bool endCard() const { return endCard_; }

@@ -40,7 +40,6 @@ class AdScript {
   const std::vector<AdCall>& calls() const { return calls_; }
   // The calls made to one network, in order.
   std::vector<std::string> CallsTo(AdNetwork network) const;
-  void ClearCalls() { calls_.clear(); }
 
   // Used by the sandbox.
   void Record(AdNetwork network, std::string call) { calls_.push_back({network, std::move(call)}); }

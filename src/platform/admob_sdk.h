@@ -26,7 +26,6 @@ class AdmobSdk : public engine::EngineService {
     bool IsLoaded() const { return loaded_; }
     // Shows the loaded ad; without one nothing is shown (one error line).
     void Show();
-    const std::string& adUnitId() const { return adUnitId_; }
 
     AdEvent<> OnAdLoaded;
     AdEvent<const std::string&> OnAdFailedToLoad;

@@ -26,10 +26,8 @@ void AppLovinSdk::InitializeSdk() {
 void AppLovinSdk::SetTestAdsEnabled(const std::string& enabled) {
   AdSandbox::Get().Record(kNetwork, "SetTestAdsEnabled " + enabled);
   if (enabled != "true" && enabled != "false") {
-    engine::Log::Error("APPLOVIN sandbox: test ads take \"true\" or \"false\", not \"" + enabled + "\"; unchanged");
-    return;
+    engine::Log::Error("APPLOVIN sandbox: test ads take \"true\" or \"false\", not \"" + enabled + "\"");
   }
-  testAds_ = enabled == "true";
 }
 
 void AppLovinSdk::SetUnityAdListener(const std::string& objectName) {

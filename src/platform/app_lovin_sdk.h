@@ -27,7 +27,7 @@ class AppLovinSdk : public engine::EngineService {
 
   void SetSdkKey(const std::string& key);
   void InitializeSdk();
-  // The SDK takes the text "true" or "false".
+  // The SDK takes the text "true" or "false"; the sandbox's ads are the same either way.
   void SetTestAdsEnabled(const std::string& enabled);
   void SetUnityAdListener(const std::string& objectName);
 
@@ -37,8 +37,6 @@ class AppLovinSdk : public engine::EngineService {
   bool IsIncentInterstitialReady() const { return rewardedLoaded_; }
   void LoadIncentInterstitial();
   void ShowRewardedInterstitial();
-
-  const std::string& listener() const { return listener_; }
 
  private:
   // Posts `event` to the listener; null (after an error line) without a listener.
@@ -50,7 +48,6 @@ class AppLovinSdk : public engine::EngineService {
   std::string sdkKey_;
   std::string listener_;
   bool initialized_ = false;
-  bool testAds_ = false;
   bool interstitialLoaded_ = false;
   bool interstitialLoading_ = false;
   bool rewardedLoaded_ = false;

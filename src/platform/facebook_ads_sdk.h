@@ -41,7 +41,6 @@ class FacebookAdsSdk : public engine::EngineService {
     // Releases the ad; the object stays callable but never loads again.
     void Dispose();
     bool released() const { return released_; }
-    const std::string& placementId() const { return placementId_; }
 
     AdEvent<> DidLoad;
     AdEvent<const std::string&> DidFailWithError;

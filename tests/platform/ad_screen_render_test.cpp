@@ -1,6 +1,6 @@
-// A sandbox ad drawn by the GL renderer in a window under Xvfb: the creative in the network's
-// colour over an opaque panel. The frame is kept as a PNG (HT_AD_SCREENSHOT names the file, else
-// the test's data folder) for a look at the finished screen.
+// Sandbox ads drawn by the GL renderer in a window under Xvfb: the creative in the network's
+// colour over an opaque panel, and the end card. Each frame is kept as a PNG for a look at the
+// finished screen.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "engine/render/render_scene.h"
 #include "platform/ad_screen.h"
 #include "platform/admob_sdk.h"
+#include "platform/facebook_ads_sdk.h"
 
 namespace {
 
@@ -31,6 +32,15 @@ class AdScreenRender : public ad_testing::AdTest {
   std::shared_ptr<engine::Window> window;
 };
 
+// Writes the frame where HT_AD_SCREENSHOT says (with `suffix` before its extension), else into
+// the test's data folder.
+void Keep(const engine::FrameImage& image, const std::filesystem::path& dataDir, const std::string& suffix) {
+  const char* named = std::getenv("HT_AD_SCREENSHOT");
+  std::filesystem::path file = named ? std::filesystem::path(named) : dataDir / "ad.png";
+  file.replace_filename(file.stem().string() + suffix + file.extension().string());
+  EXPECT_TRUE(engine::WritePng(file, image.width, image.height, image.rgba));
+}
+
 TEST_F(AdScreenRender, ARewardedVideoDrawsItsCreativeInTheNetworksColour) {
   Settings(ad_testing::Quick("ADMOB", R"("rewarded_seconds": 10)"));
   AdmobSdk::RewardBasedVideoAd& video = AdmobSdk::Get().rewardBasedVideo();
@@ -45,9 +55,7 @@ TEST_F(AdScreenRender, ARewardedVideoDrawsItsCreativeInTheNetworksColour) {
   const engine::FrameImage* image = renderer.lastCapture();
   ASSERT_NE(image, nullptr);
   ASSERT_EQ(image->width, 1280);
-  const char* named = std::getenv("HT_AD_SCREENSHOT");
-  const std::filesystem::path file = named ? std::filesystem::path(named) : world.dataDir() / "ad.png";
-  EXPECT_TRUE(engine::WritePng(file, image->width, image->height, image->rgba));
+  Keep(*image, world.dataDir(), "-rewarded");
 
   // The panel hides the game; the road and the sky of the creative are drawn in their colours.
   EXPECT_TRUE(Near(PixelAt(*image, 40, 360), engine::overlay::kPanel));
@@ -57,6 +65,26 @@ TEST_F(AdScreenRender, ARewardedVideoDrawsItsCreativeInTheNetworksColour) {
   // A third of the way, the progress bar is amber at its start and grey past its end.
   EXPECT_TRUE(Near(PixelAt(*image, 200, 138), engine::overlay::kAccent, 4));
   EXPECT_TRUE(Near(PixelAt(*image, 1000, 138), engine::overlay::kSecondary, 4));
+}
+
+TEST_F(AdScreenRender, AnInterstitialsEndCardFreezesTheCreativeUnderItsBanner) {
+  Settings(ad_testing::Quick("FACEBOOK", R"("interstitial_seconds": 2)"));
+  auto ad = FacebookAdsSdk::Get().CreateInterstitial("placement");
+  ad->Register(engine::GameObject::Create("PluginManager"));
+  ad->LoadAd();
+  Step(2);
+  ASSERT_TRUE(ad->Show());
+  world.StepSeconds(2.5);
+  engine::RenderService& renderer = engine::RenderService::Get();
+  renderer.CaptureNextFrame();
+  Step();
+  const engine::FrameImage* image = renderer.lastCapture();
+  ASSERT_NE(image, nullptr);
+  Keep(*image, world.dataDir(), "-end-card");
+  // The bar is full, and the end card dims the picture.
+  EXPECT_TRUE(Near(PixelAt(*image, 1080, 138), engine::overlay::kAccent, 4));
+  const engine::ui::Color sky = engine::overlay::Rgb(0x1D8C99) * 0.9f + engine::ui::Color(0.1f);
+  EXPECT_TRUE(Near(PixelAt(*image, 250, 480), engine::overlay::Rgb(0x1A1D24) * 0.6f + sky * 0.4f, 5));
 }
 
 }  // namespace
