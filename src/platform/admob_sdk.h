@@ -4,7 +4,8 @@
 // keeps one rewarded-video object for the whole run. Results come as events the caller
 // subscribes to per request: loaded, failed to load (with the network's error text), rewarded,
 // closed. A rewarded video watched to the end fires rewarded, then closed; one closed before its
-// end fires closed alone. Events come on the thread "thread" of ad-sandbox.json names.
+// end fires closed alone. Events come on the thread "thread" of ad-sandbox.json names. Banners
+// are admob_banner_view.h.
 //
 // Main thread only, except that handlers run on the answering thread.
 

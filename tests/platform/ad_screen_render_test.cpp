@@ -12,6 +12,7 @@
 #include "engine/render/image_io.h"
 #include "engine/render/render_scene.h"
 #include "platform/ad_screen.h"
+#include "platform/admob_banner_view.h"
 #include "platform/admob_sdk.h"
 #include "platform/facebook_ads_sdk.h"
 
@@ -85,6 +86,26 @@ TEST_F(AdScreenRender, AnInterstitialsEndCardFreezesTheCreativeUnderItsBanner) {
   EXPECT_TRUE(Near(PixelAt(*image, 1080, 138), engine::overlay::kAccent, 4));
   const engine::ui::Color sky = engine::overlay::Rgb(0x1D8C99) * 0.9f + engine::ui::Color(0.1f);
   EXPECT_TRUE(Near(PixelAt(*image, 250, 480), engine::overlay::Rgb(0x1A1D24) * 0.6f + sky * 0.4f, 5));
+}
+
+TEST_F(AdScreenRender, BannersSitOverTheGameWhereTheyWerePut) {
+  Settings(ad_testing::Quick("ADMOB"));
+  auto rectangle = std::make_shared<AdmobBannerView>("unit-m", AdmobBannerView::Size::MediumRectangle, 20000.0f, 55.0f);
+  auto banner = std::make_shared<AdmobBannerView>("unit-b", AdmobBannerView::Size::Banner);
+  rectangle->LoadAd();
+  banner->LoadAd();
+  Step(2);
+  engine::RenderService& renderer = engine::RenderService::Get();
+  renderer.CaptureNextFrame();
+  Step();
+  const engine::FrameImage* image = renderer.lastCapture();
+  ASSERT_NE(image, nullptr);
+  Keep(*image, world.dataDir(), "-banners");
+  const engine::ui::Color tint = engine::overlay::Rgb(0x22936B);
+  // The rectangle against the right edge, 55 from the top; the banner at the bottom centre.
+  EXPECT_TRUE(Near(PixelAt(*image, 1270, 720 - 55 - 125), tint));
+  EXPECT_TRUE(Near(PixelAt(*image, 1270, 720 - 20), engine::Color(0.0f, 0.0f, 0.0f, 1.0f), 8)) << "above it";
+  EXPECT_TRUE(Near(PixelAt(*image, 490, 20), tint));
 }
 
 }  // namespace
