@@ -32,12 +32,18 @@ constexpr float kBikeY = 52.0f;
 // One colour per network, none of them a vendor's.
 Color NetworkColor(AdNetwork network) {
   switch (network) {
-    case AdNetwork::EngineAds: return Rgb(0x2F6FD0);
-    case AdNetwork::Admob: return Rgb(0x22936B);
-    case AdNetwork::Vungle: return Rgb(0x7B4FB8);
-    case AdNetwork::IronSource: return Rgb(0xC8553D);
-    case AdNetwork::Facebook: return Rgb(0x1D8C99);
-    case AdNetwork::AppLovin: return Rgb(0xB83B7A);
+    case AdNetwork::EngineAds:
+      return Rgb(0x2F6FD0);
+    case AdNetwork::Admob:
+      return Rgb(0x22936B);
+    case AdNetwork::Vungle:
+      return Rgb(0x7B4FB8);
+    case AdNetwork::IronSource:
+      return Rgb(0xC8553D);
+    case AdNetwork::Facebook:
+      return Rgb(0x1D8C99);
+    case AdNetwork::AppLovin:
+      return Rgb(0xB83B7A);
   }
   return Rgb(0x5A6272);
 }
@@ -95,7 +101,8 @@ AdCreative::AdCreative(engine::Transform* panel, AdNetwork network, AdKind kind,
   sun_ = Box(Shape(name + "/Sun", in, Rgb(0xFFE7A3, 0.85f), 48.0f), {1.0f, 1.0f}, {0.5f, 0.5f}, {-110.0f, -96.0f},
              {96.0f, 96.0f});
   for (int i = 0; i < 4; ++i) {
-    const Vector2 home{kBox.x * (0.2f + 0.22f * static_cast<float>(i)), kBox.y - 150.0f - 34.0f * static_cast<float>(i % 3)};
+    const Vector2 home{kBox.x * (0.2f + 0.22f * static_cast<float>(i)),
+                       kBox.y - 150.0f - 34.0f * static_cast<float>(i % 3)};
     RectTransform* streak = Box(Shape(name + "/Streak " + std::to_string(i), in, Rgb(0xFFFFFF, 0.35f), 3.0f),
                                 {0.0f, 0.0f}, {0.5f, 0.5f}, home, {90.0f + 30.0f * static_cast<float>(i), 6.0f});
     moving_.push_back({streak, home, 900.0f + 150.0f * static_cast<float>(i), kWrapSpan});
@@ -106,12 +113,11 @@ AdCreative::AdCreative(engine::Transform* panel, AdNetwork network, AdKind kind,
       {kBox.x, kRoadHeight});
   Box(Shape(name + "/Road edge", in, Rgb(0x2A2F3A)), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, kRoadHeight - kCorner},
       {kBox.x, kCorner});
-  Box(Shape(name + "/Kerb", in, Rgb(0xF2A81D), 0.0f), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, kRoadHeight},
-      {kBox.x, 6.0f});
+  Box(Shape(name + "/Kerb", in, Rgb(0xF2A81D), 0.0f), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, kRoadHeight}, {kBox.x, 6.0f});
   for (int i = 0; i < kDashes; ++i) {
     const Vector2 home{kWrapMargin + kDashGap * static_cast<float>(i), 36.0f};
-    RectTransform* dash = Box(Shape(name + "/Lane " + std::to_string(i), in, Rgb(0xF4F6FA, 0.9f), 3.0f),
-                              {0.0f, 0.0f}, {0.5f, 0.5f}, home, {64.0f, 10.0f});
+    RectTransform* dash = Box(Shape(name + "/Lane " + std::to_string(i), in, Rgb(0xF4F6FA, 0.9f), 3.0f), {0.0f, 0.0f},
+                              {0.5f, 0.5f}, home, {64.0f, 10.0f});
     moving_.push_back({dash, home, kRoadSpeed, kDashGap * kDashes});
   }
 
@@ -123,12 +129,10 @@ AdCreative::AdCreative(engine::Transform* panel, AdNetwork network, AdKind kind,
       {52.0f, 52.0f});
   Box(Shape(name + "/Bike/Front wheel", b, Rgb(0x111318), 26.0f), {1.0f, 0.0f}, {0.5f, 0.0f}, {-36.0f, 0.0f},
       {52.0f, 52.0f});
-  Box(Shape(name + "/Bike/Body", b, Rgb(0xF2A81D), 14.0f), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 30.0f},
-      {170.0f, 38.0f});
+  Box(Shape(name + "/Bike/Body", b, Rgb(0xF2A81D), 14.0f), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 30.0f}, {170.0f, 38.0f});
   Box(Shape(name + "/Bike/Rider", b, Rgb(0x1A1D24), 14.0f), {0.5f, 0.0f}, {0.5f, 0.0f}, {-14.0f, 60.0f},
       {46.0f, 50.0f});
-  Box(Shape(name + "/Bike/Helmet", b, Rgb(0xF4F6FA), 16.0f), {0.5f, 0.0f}, {0.5f, 0.0f}, {4.0f, 88.0f},
-      {32.0f, 32.0f});
+  Box(Shape(name + "/Bike/Helmet", b, Rgb(0xF4F6FA), 16.0f), {0.5f, 0.0f}, {0.5f, 0.0f}, {4.0f, 88.0f}, {32.0f, 32.0f});
 
   // Who is showing what.
   engine::GameObject* networkLine = engine::GameObject::Create(name + "/Network", in);
@@ -147,8 +151,7 @@ AdCreative::AdCreative(engine::Transform* panel, AdNetwork network, AdKind kind,
 
   if (!banner.empty()) {
     // The end card: the picture dimmed, the banner over it.
-    Box(Shape(name + "/Dim", in, Rgb(0x1A1D24, kEndCardDim), kCorner), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f},
-        kBox);
+    Box(Shape(name + "/Dim", in, Rgb(0x1A1D24, kEndCardDim), kCorner), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, kBox);
     engine::GameObject* text = engine::GameObject::Create(name + "/Banner", in);
     Box(text, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -30.0f}, {760.0f, 80.0f});
     Words(text, banner, 56, engine::overlay::kAccent, 2.0f);

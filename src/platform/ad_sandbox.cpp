@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/application.h"
+#include "engine/core/message_queue.h"
 #include "engine/input/input_service.h"
 #include "engine/overlay/overlay.h"
 #include "engine/window/window_service.h"
@@ -62,8 +63,14 @@ void AdSandbox::SetSeed(std::uint32_t seed) { Seed() = seed; }
 
 void AdSandbox::InstallScript(std::shared_ptr<AdScript> script) { InstalledScript() = std::move(script); }
 
-void AdSandbox::Record(AdNetwork network, const std::string& call) {
+bool AdSandbox::Record(AdNetwork network, const std::string& call) {
+  if (engine::Engine::Current() && !engine::MessageQueue::Instance().OnMainThread()) {
+    engine::Log::Error("Ad sandbox: " + std::string(AdNetworkName(network)) + " " + call +
+                       " was called off the main thread and is refused; the SDKs belong to the main thread");
+    return false;
+  }
   if (script_) script_->Record(network, call);
+  return true;
 }
 
 AdLoadAnswer AdSandbox::Decide(AdNetwork network, double& latencySeconds) {
@@ -85,7 +92,8 @@ AdLoadAnswer AdSandbox::Decide(AdNetwork network, double& latencySeconds) {
       break;
     }
   }
-  latencySeconds = random(network).Range(static_cast<float>(b.latencyMinMs), static_cast<float>(b.latencyMaxMs)) / 1000.0;
+  latencySeconds =
+      random(network).Range(static_cast<float>(b.latencyMinMs), static_cast<float>(b.latencyMaxMs)) / 1000.0;
   return answer;
 }
 

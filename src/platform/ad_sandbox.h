@@ -67,8 +67,9 @@ class AdSandbox : public engine::EngineService {
   }
 
   const AdNetworkBehaviour& behaviour(AdNetwork network) const { return settings_.of(network); }
-  // For the scripted mode's record of calls; `call` is worded by the SDK.
-  void Record(AdNetwork network, const std::string& call);
+  // Every SDK call starts here: recorded for the scripted mode (`call` as the SDK words it), or,
+  // made off the main thread, refused with an error line (false).
+  bool Record(AdNetwork network, const std::string& call);
 
   // Decides a load now: forced by the script, else failure mode, fill and latency. `settle` runs
   // when it is due, never for a silent network.

@@ -19,15 +19,17 @@ constexpr size_t kMaxFileBytes = 64 * 1024;
 constexpr double kMaxLatencyMs = 60000.0;
 constexpr double kMaxVideoSeconds = 120.0;
 
-constexpr std::array<std::string_view, kAdNetworkCount> kNetworkNames = {"ENGINEADS", "ADMOB",    "VUNGLE",
+constexpr std::array<std::string_view, kAdNetworkCount> kNetworkNames = {"ENGINEADS",  "ADMOB",    "VUNGLE",
                                                                          "IRONSOURCE", "FACEBOOK", "APPLOVIN"};
 
 template <class E>
 using Words = std::vector<std::pair<std::string_view, E>>;
 
 const Words<AdThread> kThreads = {{"main", AdThread::Main}, {"worker", AdThread::Worker}};
-const Words<AdFailure> kFailures = {
-    {"none", AdFailure::None}, {"no-fill", AdFailure::NoFill}, {"error", AdFailure::Error}, {"silent", AdFailure::Silent}};
+const Words<AdFailure> kFailures = {{"none", AdFailure::None},
+                                    {"no-fill", AdFailure::NoFill},
+                                    {"error", AdFailure::Error},
+                                    {"silent", AdFailure::Silent}};
 const Words<RewardedOutcome> kOutcomes = {{"complete", RewardedOutcome::Complete},
                                           {"skip", RewardedOutcome::Skip},
                                           {"close-early", RewardedOutcome::CloseEarly}};

@@ -28,9 +28,7 @@ std::vector<std::string> AdScript::CallsTo(AdNetwork network) const {
   return out;
 }
 
-bool AdScript::TakeLoad(AdNetwork network, AdKind kind, AdLoadAnswer& out) {
-  return Take(loads_, network, kind, out);
-}
+bool AdScript::TakeLoad(AdNetwork network, AdKind kind, AdLoadAnswer& out) { return Take(loads_, network, kind, out); }
 
 bool AdScript::TakeShow(AdNetwork network, AdKind kind, AdViewEnd& out) { return Take(shows_, network, kind, out); }
 

@@ -4,6 +4,9 @@
 // start of the next frame, with no latency and, for shows, no screen; whatever is not forced
 // behaves as the settings say. Installed once, before the networks are used, with
 // AdSandbox::InstallScript. Main thread only.
+//
+// An answer no request asked for (a playable event for a foreign placement, a stray event
+// string) is fired by the test itself: every SDK's events are public.
 
 #include <deque>
 #include <map>

@@ -42,8 +42,8 @@ engine::Vector2 CanvasSize(engine::Transform* canvas) {
 
 AdmobBannerView::AdmobBannerView(std::string adUnitId, Size size, float x, float y)
     : adUnitId_(std::move(adUnitId)), size_(size), topLeft_(x, y) {
-  AdSandbox::Get().Record(kNetwork, "CreateBanner " + adUnitId_ + " at " + std::to_string(static_cast<int>(x)) +
-                                        ", " + std::to_string(static_cast<int>(y)));
+  AdSandbox::Get().Record(kNetwork, "CreateBanner " + adUnitId_ + " at " + std::to_string(static_cast<int>(x)) + ", " +
+                                        std::to_string(static_cast<int>(y)));
 }
 
 AdmobBannerView::AdmobBannerView(std::string adUnitId, Size size)
@@ -57,7 +57,7 @@ AdmobBannerView::~AdmobBannerView() {
 
 void AdmobBannerView::LoadAd() {
   AdSandbox& sandbox = AdSandbox::Get();
-  sandbox.Record(kNetwork, "LoadBanner " + adUnitId_);
+  if (!sandbox.Record(kNetwork, "LoadBanner " + adUnitId_)) return;
   if (loading_ || destroyed_) return;
   loading_ = true;
   sandbox.Load(kNetwork, AdKind::Interstitial, [self = shared_from_this()](const AdLoadAnswer& answer) {
@@ -72,19 +72,19 @@ void AdmobBannerView::LoadAd() {
 }
 
 void AdmobBannerView::Show() {
-  AdSandbox::Get().Record(kNetwork, "ShowBanner " + adUnitId_);
+  if (!AdSandbox::Get().Record(kNetwork, "ShowBanner " + adUnitId_)) return;
   hidden_ = false;
   Place();
 }
 
 void AdmobBannerView::Hide() {
-  AdSandbox::Get().Record(kNetwork, "HideBanner " + adUnitId_);
+  if (!AdSandbox::Get().Record(kNetwork, "HideBanner " + adUnitId_)) return;
   hidden_ = true;
   Place();
 }
 
 void AdmobBannerView::Destroy() {
-  AdSandbox::Get().Record(kNetwork, "DestroyBanner " + adUnitId_);
+  if (!AdSandbox::Get().Record(kNetwork, "DestroyBanner " + adUnitId_)) return;
   destroyed_ = true;
   if (view_) engine::Destroy(view_.get());
   view_ = nullptr;

@@ -18,7 +18,7 @@ std::shared_ptr<AdmobSdk::InterstitialAd> AdmobSdk::CreateInterstitial(const std
 
 void AdmobSdk::InterstitialAd::LoadAd() {
   AdSandbox& sandbox = AdSandbox::Get();
-  sandbox.Record(kNetwork, "LoadInterstitial " + adUnitId_);
+  if (!sandbox.Record(kNetwork, "LoadInterstitial " + adUnitId_)) return;
   if (loading_) return;
   loading_ = true;
   loaded_ = false;
@@ -32,7 +32,7 @@ void AdmobSdk::InterstitialAd::LoadAd() {
 
 void AdmobSdk::InterstitialAd::Show() {
   AdSandbox& sandbox = AdSandbox::Get();
-  sandbox.Record(kNetwork, "ShowInterstitial " + adUnitId_);
+  if (!sandbox.Record(kNetwork, "ShowInterstitial " + adUnitId_)) return;
   if (!loaded_) {
     engine::Log::Error("ADMOB sandbox: interstitial " + adUnitId_ + " is not loaded; nothing is shown");
     return;
@@ -48,7 +48,7 @@ void AdmobSdk::InterstitialAd::Show() {
 
 void AdmobSdk::RewardBasedVideoAd::LoadAd(const std::string& adUnitId) {
   AdSandbox& sandbox = AdSandbox::Get();
-  sandbox.Record(kNetwork, "LoadRewardedVideo " + adUnitId);
+  if (!sandbox.Record(kNetwork, "LoadRewardedVideo " + adUnitId)) return;
   if (loading_) return;
   loading_ = true;
   loaded_ = false;
@@ -62,7 +62,7 @@ void AdmobSdk::RewardBasedVideoAd::LoadAd(const std::string& adUnitId) {
 
 void AdmobSdk::RewardBasedVideoAd::Show() {
   AdSandbox& sandbox = AdSandbox::Get();
-  sandbox.Record(kNetwork, "ShowRewardedVideo");
+  if (!sandbox.Record(kNetwork, "ShowRewardedVideo")) return;
   if (!loaded_) {
     engine::Log::Error("ADMOB sandbox: no rewarded video is loaded; nothing is shown");
     return;

@@ -13,25 +13,25 @@ constexpr AdNetwork kNetwork = AdNetwork::AppLovin;
 AppLovinSdk& AppLovinSdk::Get() { return AdSandbox::Service<AppLovinSdk>(); }
 
 void AppLovinSdk::SetSdkKey(const std::string& key) {
-  AdSandbox::Get().Record(kNetwork, "SetSdkKey");  // a key is not written down
+  if (!AdSandbox::Get().Record(kNetwork, "SetSdkKey")) return;  // a key is not written down
   sdkKey_ = key;
 }
 
 void AppLovinSdk::InitializeSdk() {
-  AdSandbox::Get().Record(kNetwork, "InitializeSdk");
+  if (!AdSandbox::Get().Record(kNetwork, "InitializeSdk")) return;
   if (sdkKey_.empty()) engine::Log::Error("APPLOVIN sandbox: initialised without an SDK key; no ad will load");
   initialized_ = true;
 }
 
 void AppLovinSdk::SetTestAdsEnabled(const std::string& enabled) {
-  AdSandbox::Get().Record(kNetwork, "SetTestAdsEnabled " + enabled);
+  if (!AdSandbox::Get().Record(kNetwork, "SetTestAdsEnabled " + enabled)) return;
   if (enabled != "true" && enabled != "false") {
     engine::Log::Error("APPLOVIN sandbox: test ads take \"true\" or \"false\", not \"" + enabled + "\"");
   }
 }
 
 void AppLovinSdk::SetUnityAdListener(const std::string& objectName) {
-  AdSandbox::Get().Record(kNetwork, "SetUnityAdListener " + objectName);
+  if (!AdSandbox::Get().Record(kNetwork, "SetUnityAdListener " + objectName)) return;
   listener_ = objectName;
 }
 
@@ -54,7 +54,7 @@ bool AppLovinSdk::Ready(const char* call) const {
 
 void AppLovinSdk::PreloadInterstitial() {
   AdSandbox& sandbox = AdSandbox::Get();
-  sandbox.Record(kNetwork, "PreloadInterstitial");
+  if (!sandbox.Record(kNetwork, "PreloadInterstitial")) return;
   if (!Ready("PreloadInterstitial")) {
     Send("LOADFAILED");
     return;
@@ -70,7 +70,7 @@ void AppLovinSdk::PreloadInterstitial() {
 
 void AppLovinSdk::LoadIncentInterstitial() {
   AdSandbox& sandbox = AdSandbox::Get();
-  sandbox.Record(kNetwork, "LoadIncentInterstitial");
+  if (!sandbox.Record(kNetwork, "LoadIncentInterstitial")) return;
   if (!Ready("LoadIncentInterstitial")) {
     Send("LOADFAILED");
     return;
@@ -86,7 +86,7 @@ void AppLovinSdk::LoadIncentInterstitial() {
 
 void AppLovinSdk::ShowInterstitial() {
   AdSandbox& sandbox = AdSandbox::Get();
-  sandbox.Record(kNetwork, "ShowInterstitial");
+  if (!sandbox.Record(kNetwork, "ShowInterstitial")) return;
   if (!interstitialLoaded_) {
     engine::Log::Error("APPLOVIN sandbox: no interstitial is preloaded; nothing is shown");
     return;
@@ -101,7 +101,7 @@ void AppLovinSdk::ShowInterstitial() {
 
 void AppLovinSdk::ShowRewardedInterstitial() {
   AdSandbox& sandbox = AdSandbox::Get();
-  sandbox.Record(kNetwork, "ShowRewardedInterstitial");
+  if (!sandbox.Record(kNetwork, "ShowRewardedInterstitial")) return;
   if (!rewardedLoaded_) {
     engine::Log::Error("APPLOVIN sandbox: no rewarded interstitial is ready; nothing is shown");
     return;

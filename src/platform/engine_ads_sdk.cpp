@@ -13,10 +13,13 @@ AdKind KindOf(const std::string& placement) {
 
 EngineAdsSdk::ShowResult ResultOf(AdViewEnd end) {
   switch (end) {
-    case AdViewEnd::Completed: return EngineAdsSdk::ShowResult::Finished;
+    case AdViewEnd::Completed:
+      return EngineAdsSdk::ShowResult::Finished;
     case AdViewEnd::Skipped:
-    case AdViewEnd::ClosedEarly: return EngineAdsSdk::ShowResult::Skipped;
-    case AdViewEnd::Failed: break;
+    case AdViewEnd::ClosedEarly:
+      return EngineAdsSdk::ShowResult::Skipped;
+    case AdViewEnd::Failed:
+      break;
   }
   return EngineAdsSdk::ShowResult::Failed;
 }
@@ -26,7 +29,7 @@ EngineAdsSdk::ShowResult ResultOf(AdViewEnd end) {
 EngineAdsSdk& EngineAdsSdk::Get() { return AdSandbox::Service<EngineAdsSdk>(); }
 
 void EngineAdsSdk::Initialize(const std::string& gameId, bool testMode) {
-  AdSandbox::Get().Record(kNetwork, "Initialize " + gameId + (testMode ? " test" : ""));
+  if (!AdSandbox::Get().Record(kNetwork, "Initialize " + gameId + (testMode ? " test" : ""))) return;
   if (initialized_) return;
   initialized_ = true;
   for (const char* placement : {kVideoPlacement, kRewardedVideoPlacement}) {
@@ -63,11 +66,13 @@ std::unique_ptr<EngineAdsSdk::PlacementContent> EngineAdsSdk::GetPlacementConten
 
 bool EngineAdsSdk::PlacementContent::showable() const { return sdk_->IsReady(placement_); }
 
-void EngineAdsSdk::PlacementContent::Show(FinishHandler finished) { sdk_->ShowPlacement(placement_, std::move(finished)); }
+void EngineAdsSdk::PlacementContent::Show(FinishHandler finished) {
+  sdk_->ShowPlacement(placement_, std::move(finished));
+}
 
 void EngineAdsSdk::ShowPlacement(const std::string& placement, FinishHandler finished) {
   AdSandbox& sandbox = AdSandbox::Get();
-  sandbox.Record(kNetwork, "Show " + placement);
+  if (!sandbox.Record(kNetwork, "Show " + placement)) return;
   const auto deliver = [finished](ShowResult result) {
     return AdSandbox::Delivery([finished, result] {
       if (finished) finished(result);

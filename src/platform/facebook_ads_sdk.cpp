@@ -25,19 +25,21 @@ std::shared_ptr<FacebookAdsSdk::RewardedVideoAd> FacebookAdsSdk::CreateRewardedV
 }
 
 void FacebookAdsSdk::Ad::Register(engine::GameObject* owner) {
-  AdSandbox::Get().Record(kNetwork, KindWord(kind_) + " Register " + (owner ? owner->name : std::string("none")));
+  if (!AdSandbox::Get().Record(kNetwork, KindWord(kind_) + " Register " + (owner ? owner->name : std::string("none"))))
+    return;
   owner_ = owner;
   registered_ = owner != nullptr;
 }
 
 void FacebookAdsSdk::Ad::LoadAd() {
   AdSandbox& sandbox = AdSandbox::Get();
-  sandbox.Record(kNetwork, KindWord(kind_) + " LoadAd " + placementId_ + (released_ ? " (released)" : ""));
+  if (!sandbox.Record(kNetwork, KindWord(kind_) + " LoadAd " + placementId_ + (released_ ? " (released)" : ""))) return;
   auto self = shared_from_this();
   // Callbacks go through the registered object; once it is gone they are dropped.
   const auto alive = [self] {
     if (self->registered_ && self->owner_) return true;
-    engine::Log::Error("FACEBOOK sandbox: " + self->placementId_ + " has no registered object; its callback is dropped");
+    engine::Log::Error("FACEBOOK sandbox: " + self->placementId_ +
+                       " has no registered object; its callback is dropped");
     return false;
   };
   if (released_) {
@@ -59,7 +61,7 @@ void FacebookAdsSdk::Ad::LoadAd() {
 
 bool FacebookAdsSdk::Ad::Show() {
   AdSandbox& sandbox = AdSandbox::Get();
-  sandbox.Record(kNetwork, KindWord(kind_) + " Show " + placementId_);
+  if (!sandbox.Record(kNetwork, KindWord(kind_) + " Show " + placementId_)) return false;
   if (!IsValid() || sandbox.screen()) {
     engine::Log::Error("FACEBOOK sandbox: " + placementId_ + " has no ad to show");
     return false;
@@ -75,7 +77,7 @@ bool FacebookAdsSdk::Ad::Show() {
 }
 
 void FacebookAdsSdk::Ad::Dispose() {
-  AdSandbox::Get().Record(kNetwork, KindWord(kind_) + " Dispose " + placementId_);
+  if (!AdSandbox::Get().Record(kNetwork, KindWord(kind_) + " Dispose " + placementId_)) return;
   released_ = true;
   loaded_ = false;
 }

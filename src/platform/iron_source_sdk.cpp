@@ -17,7 +17,7 @@ IronSourceSdk& IronSourceSdk::Get() { return AdSandbox::Service<IronSourceSdk>()
 void IronSourceSdk::Init(const std::string& appKey, const std::vector<std::string>& adUnits) {
   std::string call = "Init " + appKey;
   for (const std::string& unit : adUnits) call += " " + unit;
-  AdSandbox::Get().Record(kNetwork, call);
+  if (!AdSandbox::Get().Record(kNetwork, call)) return;
   if (initialized_) return;
   initialized_ = true;
   const auto has = [&](const char* unit) { return std::find(adUnits.begin(), adUnits.end(), unit) != adUnits.end(); };
@@ -27,14 +27,14 @@ void IronSourceSdk::Init(const std::string& appKey, const std::vector<std::strin
 }
 
 void IronSourceSdk::ValidateIntegration() {
-  AdSandbox::Get().Record(kNetwork, "ValidateIntegration");
-  engine::Log::Info(std::string("IRONSOURCE sandbox: integration ") + (initialized_ ? "initialised" : "not initialised") +
-                    "; rewarded video unit " + (rewardedUnit_ ? "on" : "off") + ", interstitial unit " +
-                    (interstitialUnit_ ? "on" : "off"));
+  if (!AdSandbox::Get().Record(kNetwork, "ValidateIntegration")) return;
+  engine::Log::Info(std::string("IRONSOURCE sandbox: integration ") +
+                    (initialized_ ? "initialised" : "not initialised") + "; rewarded video unit " +
+                    (rewardedUnit_ ? "on" : "off") + ", interstitial unit " + (interstitialUnit_ ? "on" : "off"));
 }
 
 void IronSourceSdk::OnApplicationPause(bool paused) {
-  AdSandbox::Get().Record(kNetwork, paused ? "OnApplicationPause true" : "OnApplicationPause false");
+  if (!AdSandbox::Get().Record(kNetwork, paused ? "OnApplicationPause true" : "OnApplicationPause false")) return;
   AdSandbox::Get().Hold(kNetwork, paused);
 }
 
@@ -54,7 +54,7 @@ void IronSourceSdk::FetchRewarded() {
 
 void IronSourceSdk::ShowRewardedVideo() {
   AdSandbox& sandbox = AdSandbox::Get();
-  sandbox.Record(kNetwork, "ShowRewardedVideo");
+  if (!sandbox.Record(kNetwork, "ShowRewardedVideo")) return;
   if (!rewardedAvailable_ || sandbox.screen()) {
     sandbox.Deliver(kNetwork, [this] { RewardedVideoAdShowFailedEvent.Fire("No ads to show"); });
     return;
@@ -83,9 +83,10 @@ void IronSourceSdk::ShowRewardedVideo() {
 
 void IronSourceSdk::LoadInterstitial() {
   AdSandbox& sandbox = AdSandbox::Get();
-  sandbox.Record(kNetwork, "LoadInterstitial");
+  if (!sandbox.Record(kNetwork, "LoadInterstitial")) return;
   if (!interstitialUnit_) {
-    sandbox.Deliver(kNetwork, [this] { InterstitialAdLoadFailedEvent.Fire("The interstitial unit was not initialised"); });
+    sandbox.Deliver(kNetwork,
+                    [this] { InterstitialAdLoadFailedEvent.Fire("The interstitial unit was not initialised"); });
     return;
   }
   if (interstitialLoading_) return;
@@ -100,7 +101,7 @@ void IronSourceSdk::LoadInterstitial() {
 
 void IronSourceSdk::ShowInterstitial() {
   AdSandbox& sandbox = AdSandbox::Get();
-  sandbox.Record(kNetwork, "ShowInterstitial");
+  if (!sandbox.Record(kNetwork, "ShowInterstitial")) return;
   if (!interstitialReady_ || sandbox.screen()) {
     sandbox.Deliver(kNetwork, [this] { InterstitialAdShowFailedEvent.Fire("No ads to show"); });
     return;

@@ -15,7 +15,7 @@ void VungleSdk::Init(const std::string& appId, const std::vector<PlacementSetup>
   AdSandbox& sandbox = AdSandbox::Get();
   std::string call = "Init " + appId;
   for (const PlacementSetup& p : placements) call += " " + p.id;
-  sandbox.Record(kNetwork, call);
+  if (!sandbox.Record(kNetwork, call)) return;
   if (initialized_) return;
   for (const PlacementSetup& p : placements) placements_[p.id].kind = p.kind;
   // Starting up takes the network's shortest round trip; it never fails.
@@ -46,7 +46,7 @@ void VungleSdk::Cache(const std::string& placement) {
 
 void VungleSdk::LoadAd(const std::string& placement) {
   AdSandbox& sandbox = AdSandbox::Get();
-  sandbox.Record(kNetwork, "LoadAd " + placement);
+  if (!sandbox.Record(kNetwork, "LoadAd " + placement)) return;
   const auto it = placements_.find(placement);
   if (!initialized_ || it == placements_.end()) {
     engine::Log::Error("VUNGLE sandbox: placement \"" + placement + "\" was not set up at Init; it cannot play");
@@ -60,7 +60,7 @@ void VungleSdk::LoadAd(const std::string& placement) {
 
 void VungleSdk::PlayAd(const std::string& placement) {
   AdSandbox& sandbox = AdSandbox::Get();
-  sandbox.Record(kNetwork, "PlayAd " + placement);
+  if (!sandbox.Record(kNetwork, "PlayAd " + placement)) return;
   if (!IsAdvertAvailable(placement)) {
     engine::Log::Error("VUNGLE sandbox: placement \"" + placement + "\" has no ad to play");
     sandbox.Deliver(kNetwork, [this, placement] { OnAdFinished.Fire(placement, false); });
@@ -80,13 +80,13 @@ void VungleSdk::PlayAd(const std::string& placement) {
 }
 
 void VungleSdk::OnPause() {
-  AdSandbox::Get().Record(kNetwork, "OnPause");
+  if (!AdSandbox::Get().Record(kNetwork, "OnPause")) return;
   paused_ = true;
   AdSandbox::Get().Hold(kNetwork, true);
 }
 
 void VungleSdk::OnResume() {
-  AdSandbox::Get().Record(kNetwork, "OnResume");
+  if (!AdSandbox::Get().Record(kNetwork, "OnResume")) return;
   paused_ = false;
   AdSandbox::Get().Hold(kNetwork, false);
 }

@@ -46,7 +46,8 @@ class EventLog {
 };
 
 // One network's settings for a quick test: always filled at once, short videos, on `thread`.
-inline std::string Quick(const std::string& network, const std::string& extra = "", const std::string& thread = "main") {
+inline std::string Quick(const std::string& network, const std::string& extra = "",
+                         const std::string& thread = "main") {
   return "\"" + network + "\": {\"fill\": 1, \"latency_ms\": [0, 0], \"thread\": \"" + thread +
          "\", \"interstitial_seconds\": 1, \"skip_after_seconds\": 0.5, \"rewarded_seconds\": 2" +
          (extra.empty() ? "" : ", " + extra) + "}";
@@ -54,9 +55,7 @@ inline std::string Quick(const std::string& network, const std::string& extra = 
 
 class AdTest : public ::testing::Test {
  protected:
-  ~AdTest() override {
-    platform::AdSandbox::InstallScript(nullptr);
-  }
+  ~AdTest() override { platform::AdSandbox::InstallScript(nullptr); }
 
   // The data folder's settings, as the members of one JSON object.
   void Settings(const std::string& members) const {

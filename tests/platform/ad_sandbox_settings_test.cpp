@@ -20,9 +20,7 @@ class AdSettings : public ::testing::Test {
   void Write(const std::string& text) const {
     std::ofstream(world.dataDir() / AdSandboxSettings::kFileName, std::ios::binary) << text;
   }
-  AdSandboxSettings Load() const {
-    return AdSandboxSettings::Load(world.dataDir(), engine::Application::assetsPath());
-  }
+  AdSandboxSettings Load() const { return AdSandboxSettings::Load(world.dataDir(), engine::Application::assetsPath()); }
   std::vector<std::string> Errors() const {
     std::vector<std::string> out;
     for (const engine::LogLine& line : world.logs()) {

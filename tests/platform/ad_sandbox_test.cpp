@@ -183,4 +183,15 @@ TEST_F(AdSandboxTest, TheScriptRecordsCallsAndForcesAnswers) {
   EXPECT_EQ(script->CallsTo(AdNetwork::AppLovin), std::vector<std::string>{"SetSdkKey"});
 }
 
+TEST_F(AdSandboxTest, ACallFromAnEventThreadIsCaught) {
+  Settings(Quick("ADMOB", "", "worker"));
+  EventLog log;
+  auto ad = Interstitial(log);
+  // What an adapter must not do: call the SDK from the event's own thread.
+  ad->OnAdLoaded.Subscribe([ad = ad.get()] { ad->Show(); });
+  ad->LoadAd();
+  ASSERT_TRUE(StepUntil(log, 1));
+  EXPECT_TRUE(world.HasLog("ShowInterstitial unit-1 was called off the main thread", engine::LogLevel::Error));
+}
+
 }  // namespace

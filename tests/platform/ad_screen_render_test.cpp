@@ -25,7 +25,8 @@ using render_test::PixelAt;
 class AdScreenRender : public ad_testing::AdTest {
  protected:
   void SetUp() override {
-    if (!render_test::VirtualDisplay::Shared().available()) GTEST_SKIP() << render_test::VirtualDisplay::Shared().problem();
+    if (!render_test::VirtualDisplay::Shared().available())
+      GTEST_SKIP() << render_test::VirtualDisplay::Shared().problem();
     window = render_test::SharedWindow(1280, 720);
     if (!window) GTEST_SKIP() << "No GL window could be opened on the display";
     ASSERT_TRUE(engine::WindowService::Install(world.engine(), window));

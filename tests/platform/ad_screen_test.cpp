@@ -57,8 +57,8 @@ TEST_F(AdScreenTest, ThePanelNamesNetworkAndKindAndMutesTheGame) {
     EXPECT_EQ(Panel().title, kind == AdKind::Interstitial ? "VUNGLE \xC2\xB7 Ad" : "VUNGLE \xC2\xB7 Rewarded video");
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.0f);
     // The creative names them too.
-    const auto* network = engine::ui::Find<engine::ui::Text>("Overlay/Panel " + std::to_string(Panel().id) +
-                                                             "/Creative/Network");
+    const auto* network =
+        engine::ui::Find<engine::ui::Text>("Overlay/Panel " + std::to_string(Panel().id) + "/Creative/Network");
     ASSERT_NE(network, nullptr);
     EXPECT_EQ(network->text, "VUNGLE");
     world.StepUntil([&] { return sandbox().screen() == nullptr; }, 600);
@@ -141,8 +141,8 @@ TEST_F(AdScreenTest, TheHeadlessViewerEndsAdsAsTheSettingsSay) {
   };
   for (const Case& c : cases) {
     world.RestartEngine();
-    Settings(Quick("VUNGLE", R"("interstitial_seconds": 4, "skip_after_seconds": 2, "rewarded_seconds": 6, )" +
-                                 c.settings));
+    Settings(
+        Quick("VUNGLE", R"("interstitial_seconds": 4, "skip_after_seconds": 2, "rewarded_seconds": 6, )" + c.settings));
     ended.reset();
     engine::Time::SetTimeScale(0.0f);  // ads run in real time, also over a paused game
     const double start = engine::Time::realtimeSinceStartup();

@@ -86,7 +86,8 @@ class AdSdks : public AdTest {
     VungleSdk& sdk = VungleSdk::Get();
     sdk.OnInitialized.Subscribe([&log] { log.Add("initialised"); });
     sdk.OnAdPlayable.Subscribe([&log](const std::string& p, bool ok) { log.Add("playable " + p + " " + Word(ok)); });
-    sdk.OnAdFinished.Subscribe([&log](const std::string& p, bool done) { log.Add("finished " + p + " " + Word(done)); });
+    sdk.OnAdFinished.Subscribe(
+        [&log](const std::string& p, bool done) { log.Add("finished " + p + " " + Word(done)); });
     sdk.Init("app-1", {{"rew", AdKind::Rewarded}, {"int", AdKind::Interstitial}});
     ASSERT_TRUE(StepUntil(log, 3));
     sdk.PlayAd(kind == AdKind::Interstitial ? "int" : "rew");
@@ -161,9 +162,9 @@ class AdSdks : public AdTest {
     Settings(Quick(std::string(AdNetworkName(network)), settings, thread));
     EventLog log;
     const std::map<AdNetwork, void (AdSdks::*)(EventLog&, AdKind)> scenarios = {
-        {AdNetwork::Admob, &AdSdks::Admob},           {AdNetwork::EngineAds, &AdSdks::EngineAds},
-        {AdNetwork::Vungle, &AdSdks::Vungle},         {AdNetwork::IronSource, &AdSdks::IronSource},
-        {AdNetwork::Facebook, &AdSdks::Facebook},     {AdNetwork::AppLovin, &AdSdks::AppLovin}};
+        {AdNetwork::Admob, &AdSdks::Admob},       {AdNetwork::EngineAds, &AdSdks::EngineAds},
+        {AdNetwork::Vungle, &AdSdks::Vungle},     {AdNetwork::IronSource, &AdSdks::IronSource},
+        {AdNetwork::Facebook, &AdSdks::Facebook}, {AdNetwork::AppLovin, &AdSdks::AppLovin}};
     (this->*scenarios.at(network))(log, kind);
     EXPECT_NE(sandbox().screen(), nullptr) << "the ad is on screen";
     world.StepUntil([&] { return sandbox().screen() == nullptr; }, 1200);
@@ -205,20 +206,34 @@ TEST_F(AdSdks, EachNetworksEventsForAShow) {
       {AdNetwork::EngineAds, AdKind::Rewarded, early, {"skipped"}},
       {AdNetwork::EngineAds, AdKind::Interstitial, watch, {"finished"}},
       {AdNetwork::EngineAds, AdKind::Interstitial, skipAd, {"skipped"}},
-      {AdNetwork::Vungle, AdKind::Rewarded, complete,
+      {AdNetwork::Vungle,
+       AdKind::Rewarded,
+       complete,
        {"initialised", "playable int true", "playable rew true", "finished rew true", "playable rew true"}},
-      {AdNetwork::Vungle, AdKind::Rewarded, early,
+      {AdNetwork::Vungle,
+       AdKind::Rewarded,
+       early,
        {"initialised", "playable int true", "playable rew true", "finished rew false", "playable rew true"}},
-      {AdNetwork::Vungle, AdKind::Interstitial, skipAd,
+      {AdNetwork::Vungle,
+       AdKind::Interstitial,
+       skipAd,
        {"initialised", "playable int true", "playable rew true", "finished int false", "playable int true"}},
-      {AdNetwork::IronSource, AdKind::Rewarded, complete,
+      {AdNetwork::IronSource,
+       AdKind::Rewarded,
+       complete,
        {"available true", "available false", "opened", "started", "ended", "rewarded DefaultRewardedVideo", "closed",
         "available true"}},
-      {AdNetwork::IronSource, AdKind::Rewarded, skip,
+      {AdNetwork::IronSource,
+       AdKind::Rewarded,
+       skip,
        {"available true", "available false", "opened", "started", "closed", "available true"}},
-      {AdNetwork::IronSource, AdKind::Rewarded, early,
+      {AdNetwork::IronSource,
+       AdKind::Rewarded,
+       early,
        {"available true", "available false", "opened", "started", "closed", "available true"}},
-      {AdNetwork::IronSource, AdKind::Interstitial, watch,
+      {AdNetwork::IronSource,
+       AdKind::Interstitial,
+       watch,
        {"available true", "ready", "opened", "show succeeded", "closed"}},
       {AdNetwork::Facebook, AdKind::Rewarded, complete, {"loaded", "impression", "validated", "closed"}},
       {AdNetwork::Facebook, AdKind::Rewarded, early, {"loaded", "impression", "not validated", "closed"}},
