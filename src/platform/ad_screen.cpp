@@ -41,23 +41,23 @@ void AdScreen::Open(bool endCard) {
   if (panel_) overlay.ClosePanel(panel_);
   endCard_ = endCard;
   const bool interstitial = kind_ == AdKind::Interstitial;
-  engine::PanelSpec spec;
-  spec.title = Title(network_, kind_);
+  engine::PanelSpec page;
+  page.title = Title(network_, kind_);
   std::string caption, banner;
   if (endCard) {
-    spec.buttons = {{"CLOSE", "close", false}};
+    page.buttons = {{"CLOSE", "close", false}};
     banner = interstitial ? "THANKS FOR WATCHING" : "REWARD EARNED";
     caption = interstitial ? "Close to go back to the game" : "Close to collect your reward";
   } else if (interstitial) {
-    spec.countdownSeconds = static_cast<float>(skipAt_);
-    spec.buttons = {{"SKIP", "skip", true}};
+    page.countdownSeconds = static_cast<float>(skipAt_);
+    page.buttons = {{"SKIP", "skip", true}};
     caption = skipAt_ > 0.0 ? "You can skip this ad in a moment" : "You can skip this ad";
   } else {
-    spec.countdownSeconds = static_cast<float>(length_);
-    spec.buttons = {{"CLOSE", "close-early", false}};
+    page.countdownSeconds = static_cast<float>(length_);
+    page.buttons = {{"CLOSE", "close-early", false}};
     caption = "Watch to the end for your reward \xC2\xB7 closing now gives it up";
   }
-  panel_ = overlay.ShowPanel(spec, [self = std::weak_ptr<AdScreen*>(self_)](const std::string& button) {
+  panel_ = overlay.ShowPanel(page, [self = std::weak_ptr<AdScreen*>(self_)](const std::string& button) {
     if (const auto screen = self.lock()) (*screen)->Pressed(button);
   });
   creative_.reset();

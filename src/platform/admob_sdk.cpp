@@ -46,7 +46,7 @@ void AdmobSdk::InterstitialAd::Show() {
   });
 }
 
-void AdmobSdk::RewardBasedVideoAd::LoadAd(const std::string& adUnitId) {
+void AdmobSdk::RewardedVideoAd::LoadAd(const std::string& adUnitId) {
   AdSandbox& sandbox = AdSandbox::Get();
   if (!sandbox.Record(kNetwork, "LoadRewardedVideo " + adUnitId)) return;
   if (loading_) return;
@@ -60,7 +60,7 @@ void AdmobSdk::RewardBasedVideoAd::LoadAd(const std::string& adUnitId) {
   });
 }
 
-void AdmobSdk::RewardBasedVideoAd::Show() {
+void AdmobSdk::RewardedVideoAd::Show() {
   AdSandbox& sandbox = AdSandbox::Get();
   if (!sandbox.Record(kNetwork, "ShowRewardedVideo")) return;
   if (!loaded_) {

@@ -38,7 +38,7 @@ class AdmobSdk : public engine::EngineService {
     bool loaded_ = false;
   };
 
-  class RewardBasedVideoAd {
+  class RewardedVideoAd {
    public:
     // A default request for `adUnitId`. Ignored while a load is out.
     void LoadAd(const std::string& adUnitId);
@@ -59,10 +59,10 @@ class AdmobSdk : public engine::EngineService {
 
   std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& adUnitId);
   // The one rewarded-video object of the run.
-  RewardBasedVideoAd& rewardBasedVideo() { return rewarded_; }
+  RewardedVideoAd& rewardBasedVideo() { return rewarded_; }
 
  private:
-  RewardBasedVideoAd rewarded_;
+  RewardedVideoAd rewarded_;
 };
 
 }  // namespace platform

@@ -30,8 +30,8 @@ void AppLovinSdk::SetTestAdsEnabled(const std::string& enabled) {
   }
 }
 
-void AppLovinSdk::SetUnityAdListener(const std::string& objectName) {
-  if (!AdSandbox::Get().Record(kNetwork, "SetUnityAdListener " + objectName)) return;
+void AppLovinSdk::SetEventListener(const std::string& objectName) {
+  if (!AdSandbox::Get().Record(kNetwork, "SetEventListener " + objectName)) return;
   listener_ = objectName;
 }
 
@@ -68,10 +68,10 @@ void AppLovinSdk::PreloadInterstitial() {
   });
 }
 
-void AppLovinSdk::LoadIncentInterstitial() {
+void AppLovinSdk::LoadRewardedInterstitial() {
   AdSandbox& sandbox = AdSandbox::Get();
-  if (!sandbox.Record(kNetwork, "LoadIncentInterstitial")) return;
-  if (!Ready("LoadIncentInterstitial")) {
+  if (!sandbox.Record(kNetwork, "LoadRewardedInterstitial")) return;
+  if (!Ready("LoadRewardedInterstitial")) {
     Send("LOADFAILED");
     return;
   }

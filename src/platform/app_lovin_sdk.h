@@ -1,13 +1,13 @@
 #pragma once
 // The APPLOVIN network's sandbox SDK. Like that kind of SDK it answers with event strings sent as
-// messages to a named scene object (SetUnityAdListener), method kEventMethod, delivered on the
+// messages to a named scene object (SetEventListener), method kEventMethod, delivered on the
 // main thread at the start of a frame whatever thread the network answers on:
 //   "LOADEDINTER"     an interstitial was preloaded
 //   "LOADEDREWARDED"  a rewarded (incentivised) interstitial was loaded
 //   "LOADFAILED"      either load failed; the text does not say which
 //   "REWARDAPPROVED"  a rewarded video was watched to the end
 //   "HIDDENINTER", "HIDDENREWARDED"  the ad was closed (after "REWARDAPPROVED", if any)
-// Preloaded ads are tested with HasPreloadedInterstitial / IsIncentInterstitialReady and used up
+// Preloaded ads are tested with HasPreloadedInterstitial / IsRewardedInterstitialReady and used up
 // by a show.
 //
 // Main thread only.
@@ -29,13 +29,13 @@ class AppLovinSdk : public engine::EngineService {
   void InitializeSdk();
   // The SDK takes the text "true" or "false"; the sandbox's ads are the same either way.
   void SetTestAdsEnabled(const std::string& enabled);
-  void SetUnityAdListener(const std::string& objectName);
+  void SetEventListener(const std::string& objectName);
 
   bool HasPreloadedInterstitial() const { return interstitialLoaded_; }
   void PreloadInterstitial();
   void ShowInterstitial();
-  bool IsIncentInterstitialReady() const { return rewardedLoaded_; }
-  void LoadIncentInterstitial();
+  bool IsRewardedInterstitialReady() const { return rewardedLoaded_; }
+  void LoadRewardedInterstitial();
   void ShowRewardedInterstitial();
 
  private:

@@ -45,7 +45,7 @@ void Keep(const engine::FrameImage& image, const std::filesystem::path& dataDir,
 
 TEST_F(AdScreenRender, ARewardedVideoDrawsItsCreativeInTheNetworksColour) {
   Settings(ad_testing::Quick("ADMOB", R"("rewarded_seconds": 10)"));
-  AdmobSdk::RewardBasedVideoAd& video = AdmobSdk::Get().rewardBasedVideo();
+  AdmobSdk::RewardedVideoAd& video = AdmobSdk::Get().rewardBasedVideo();
   video.LoadAd("unit");
   Step(2);
   ASSERT_TRUE(video.IsLoaded());

@@ -57,7 +57,7 @@ class AdSdks : public AdTest {
       admobInterstitial->Show();
       return;
     }
-    AdmobSdk::RewardBasedVideoAd& video = AdmobSdk::Get().rewardBasedVideo();
+    AdmobSdk::RewardedVideoAd& video = AdmobSdk::Get().rewardBasedVideo();
     video.OnAdLoaded.Subscribe([&log] { log.Add("loaded"); });
     video.OnAdRewarded.Subscribe([&log] { log.Add("rewarded"); });
     video.OnAdClosed.Subscribe([&log] { log.Add("closed"); });
@@ -143,13 +143,13 @@ class AdSdks : public AdTest {
     sdk.SetSdkKey("key");
     sdk.InitializeSdk();
     sdk.SetTestAdsEnabled("false");
-    sdk.SetUnityAdListener("PluginManager");
+    sdk.SetEventListener("PluginManager");
     if (kind == AdKind::Interstitial) {
       sdk.PreloadInterstitial();
       ASSERT_TRUE(StepUntil(log, 1));
       sdk.ShowInterstitial();
     } else {
-      sdk.LoadIncentInterstitial();
+      sdk.LoadRewardedInterstitial();
       ASSERT_TRUE(StepUntil(log, 1));
       sdk.ShowRewardedInterstitial();
     }
@@ -259,11 +259,11 @@ TEST_F(AdSdks, AppLovinSaysLoadFailedForEitherKind) {
     AppLovinSdk& sdk = AppLovinSdk::Get();
     sdk.SetSdkKey("key");
     sdk.InitializeSdk();
-    sdk.SetUnityAdListener("PluginManager");
-    kind == AdKind::Interstitial ? sdk.PreloadInterstitial() : sdk.LoadIncentInterstitial();
+    sdk.SetEventListener("PluginManager");
+    kind == AdKind::Interstitial ? sdk.PreloadInterstitial() : sdk.LoadRewardedInterstitial();
     ASSERT_TRUE(StepUntil(log, 1));
     EXPECT_EQ(log.events(), Events{"LOADFAILED"});
-    EXPECT_FALSE(sdk.HasPreloadedInterstitial() || sdk.IsIncentInterstitialReady());
+    EXPECT_FALSE(sdk.HasPreloadedInterstitial() || sdk.IsRewardedInterstitialReady());
   }
 }
 
