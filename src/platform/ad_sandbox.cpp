@@ -137,7 +137,8 @@ void AdSandbox::Hold(AdNetwork network, bool held) {
   if (held) return;
   std::vector<Delivery> waiting;
   waiting.swap(heldDeliveries_[n]);
-  for (Delivery& d : waiting) Hand(network, std::move(d));
+  // At the next frame's start, in order, not inside the resume call.
+  for (Delivery& d : waiting) Deliver(network, std::move(d));
 }
 
 void AdSandbox::Schedule(AdNetwork network, double afterSeconds, std::function<Delivery()> settle) {
