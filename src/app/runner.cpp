@@ -20,6 +20,7 @@
 #include "engine/window/window_service.h"
 #include "framework/deployment.h"
 #include "menus/take_in_game.h"
+#include "platform/ad_sandbox.h"
 #include "platform/network_reachability.h"
 #include "platform/store_launcher.h"
 #include "ride/ride_stats.h"
@@ -109,7 +110,10 @@ int Run(const Options& options) {
     engine::RenderService::Get().SetBuildsFramesWithoutDrawing(false);
   }
 
-  engine::Random::InitState(options.seed ? *options.seed : static_cast<unsigned>(std::time(nullptr)));
+  const unsigned seed = options.seed ? *options.seed : static_cast<unsigned>(std::time(nullptr));
+  engine::Random::InitState(seed);
+  // The ad networks draw from streams of their own, so ads never shift the game's draws.
+  platform::AdSandbox::SetSeed(seed);
   StorePrefs(options.prefs);
   content::RegisterScenes();
 

@@ -196,6 +196,12 @@ void Overlay::Close(int id, OverlayKind kind) {
   FocusTop();
 }
 
+Transform* Overlay::PanelRoot(int id) {
+  const Modal* modal = Find(id);
+  if (!modal || modal->kind != OverlayKind::Panel || !IsOpen(modal->part.root)) return nullptr;
+  return modal->part.root->transform();
+}
+
 void Overlay::Answer(int id, bool yes) {
   Modal* modal = Find(id);
   if (!modal) return;

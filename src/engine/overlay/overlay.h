@@ -51,6 +51,10 @@ class Overlay : public EngineService {
   // ClosePanel, as an ad screen stays until its network closes it.
   int ShowPanel(const PanelSpec& panel, std::function<void(const std::string& buttonId)> onButton);
   void ClosePanel(int id);
+  // The widget tree of open panel `id`, for a caller that draws content of its own on it (an ad's
+  // moving creative); null when no such panel is open. Widgets added there draw over the panel's
+  // own, so they should not be raycast targets, or they take the buttons' clicks.
+  Transform* PanelRoot(int id);
 
   // What is on screen, bottom to top.
   std::vector<OverlayItem> Shown() const;

@@ -1,3 +1,5 @@
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_simulation.h"
 #include "overlay_fixture.h"
 
@@ -70,6 +72,25 @@ TEST_F(PanelTest, ABrokenCountdownShowsEveryButtonAtOnce) {
   EXPECT_EQ(ItemWithId(id).buttons, std::vector<std::string>{"Close"});
   EXPECT_TRUE(overlay().Press(id, "close"));
   EXPECT_EQ(pressed, std::vector<std::string>{"close"});
+}
+
+TEST_F(PanelTest, ContentDrawnOnAPanelLeavesItsButtonsTheirClicks) {
+  const int id = Show({"ADMOB", {}, {{"Close", "close"}}, 0.0f, {}});
+  const int dialog = overlay().ShowDialog({"Quit?", "", "Yes", "No"}, nullptr);
+  EXPECT_EQ(overlay().PanelRoot(dialog), nullptr) << "a dialog is not a panel";
+  EXPECT_EQ(overlay().PanelRoot(id + 100), nullptr);
+  overlay().CloseDialog(dialog);
+  Transform* root = overlay().PanelRoot(id);
+  ASSERT_NE(root, nullptr);
+  // A picture over the whole panel that catches no pointer, as an ad's creative does.
+  GameObject* cover = GameObject::Create("Creative", root);
+  cover->AddComponent<ui::RectTransform>()->StretchToParent();
+  cover->AddComponent<ui::Image>()->raycastTarget = false;
+  world.Step();
+  EXPECT_TRUE(overlay().Press(id, "close"));
+  EXPECT_EQ(pressed, std::vector<std::string>{"close"});
+  overlay().ClosePanel(id);
+  EXPECT_EQ(overlay().PanelRoot(id), nullptr);
 }
 
 }  // namespace
