@@ -4,6 +4,8 @@
 // fails at once as the network's own rule says, and every other request goes unanswered, which
 // leaves the policy's slot LOADING; nothing is ever ready to show.
 
+#include <string>
+
 #include "ads/network_adapter.h"
 
 namespace ads {
@@ -12,6 +14,11 @@ enum class RequestPage { Menu_Page = 0, Game_Page = 1 };
 
 class AdmobHandler_Quorvex : public NetworkAdapter<AdmobHandler_Quorvex, framework::ADS::ADMOB> {
  public:
+  // Set in the scene from the deployment; never logged.
+  std::string appID;  // not passed to the SDK
+  std::string InterstitialAdID;
+  std::string rewardedVideoAdID;
+  std::string BannerAdId;
   bool isIntialized = false;
 
   void Initialize();

@@ -3,12 +3,17 @@
 // fill: requests that this network decides at once fail at once; the others go unanswered,
 // which leaves the policy's slot LOADING, and nothing is ever ready to show.
 
+#include <string>
+
 #include "ads/network_adapter.h"
 
 namespace ads {
 
 class EngineAdsHandler_Quorvex : public NetworkAdapter<EngineAdsHandler_Quorvex, framework::ADS::ENGINEADS> {
  public:
+  // Set in the scene from the deployment; never logged.
+  std::string AdID;
+  bool testMode = false;
   bool isIntialized = false;
 
   void Initialize();

@@ -3,12 +3,17 @@
 // fill: its requests go unanswered,
 // which leaves the policy's slot LOADING, and nothing is ever ready to show.
 
+#include <string>
+
 #include "ads/network_adapter.h"
 
 namespace ads {
 
 class FacebookAdsHandler : public NetworkAdapter<FacebookAdsHandler, framework::ADS::FACEBOOK> {
  public:
+  // Set in the scene from the deployment; never logged.
+  std::string interstitial_placement_id;
+  std::string rewarded_placement_id;
   bool isInitialized = false;
 
   void Initialize();

@@ -3,12 +3,16 @@
 // fill: requests that this network decides at once fail at once; the others go unanswered,
 // which leaves the policy's slot LOADING, and nothing is ever ready to show.
 
+#include <string>
+
 #include "ads/network_adapter.h"
 
 namespace ads {
 
 class IronSourceHandler : public NetworkAdapter<IronSourceHandler, framework::ADS::IRONSOURCE> {
  public:
+  // Set in the scene from the deployment; never logged.
+  std::string App_ID;
   bool isInitialized = false;
 
   void Initialize();

@@ -57,6 +57,29 @@ GameObject* Backdrop() {
   return canvas;
 }
 
+void AddAdNetworks(GameObject* hubObject, const framework::AdNetworkIds& ids) {
+  auto* admob = hubObject->AddComponent<ads::AdmobHandler_Quorvex>();
+  admob->appID = ids.ADMOB.appID;
+  admob->InterstitialAdID = ids.ADMOB.InterstitialAdID;
+  admob->rewardedVideoAdID = ids.ADMOB.rewardedVideoAdID;
+  admob->BannerAdId = ids.ADMOB.BannerAdId;
+  auto* engineAds = hubObject->AddComponent<ads::EngineAdsHandler_Quorvex>();
+  engineAds->AdID = ids.ENGINEADS.AdID;
+  engineAds->testMode = ids.ENGINEADS.testMode;
+  auto* vungle = hubObject->AddComponent<ads::VungleAdHandler_Quorvex>();
+  vungle->appID = ids.VUNGLE.appID;
+  vungle->RewardedVideoPlacementID = ids.VUNGLE.RewardedVideoPlacementID;
+  vungle->SkippableAdPlacementID = ids.VUNGLE.SkippableAdPlacementID;
+  hubObject->AddComponent<ads::IronSourceHandler>()->App_ID = ids.IRONSOURCE.App_ID;
+  auto* facebook = hubObject->AddComponent<ads::FacebookAdsHandler>();
+  facebook->interstitial_placement_id = ids.FACEBOOK.interstitial_placement_id;
+  facebook->rewarded_placement_id = ids.FACEBOOK.rewarded_placement_id;
+  auto* appLovin = hubObject->AddComponent<ads::AppLovinAdsHandler>();
+  appLovin->SDK_KEY = ids.APPLOVIN.SDK_KEY;
+  appLovin->InterstitialZoneID = ids.APPLOVIN.InterstitialZoneID;
+  appLovin->RewardedZoneID = ids.APPLOVIN.RewardedZoneID;
+}
+
 void AddHandlers(GameObject* hubObject) {
   using namespace framework;
   const Deployment& deployment = Deployment::Current();
@@ -90,12 +113,7 @@ void AddHandlers(GameObject* hubObject) {
   hubObject->AddComponent<accounts::GooglePlayGamesHandler>();
   hubObject->AddComponent<ads::BridgeManager_Quorvex>();
   hubObject->AddComponent<ads::QuorvexAdHandler_Quorvex>()->downloadTimeOut = deployment.RequestTimeOut;
-  hubObject->AddComponent<ads::AdmobHandler_Quorvex>();
-  hubObject->AddComponent<ads::EngineAdsHandler_Quorvex>();
-  hubObject->AddComponent<ads::VungleAdHandler_Quorvex>();
-  hubObject->AddComponent<ads::IronSourceHandler>();
-  hubObject->AddComponent<ads::FacebookAdsHandler>();
-  hubObject->AddComponent<ads::AppLovinAdsHandler>();
+  AddAdNetworks(hubObject, deployment.AdNetworks);
 }
 
 // The inspector's panel lives under the hub's object, so it is there in every scene.

@@ -26,6 +26,43 @@ struct DeploymentTemplate {
             gameName)
 };
 
+// The ad networks' identifiers (keys and unit or placement names, in each network's own form). They
+// are handed to the adapters in the start scene and never written to a log.
+struct AdmobIds {
+  std::string appID, InterstitialAdID, rewardedVideoAdID, BannerAdId;
+  HT_RECORD(appID, InterstitialAdID, rewardedVideoAdID, BannerAdId)
+};
+struct EngineAdsIds {
+  std::string AdID;
+  bool testMode = false;
+  HT_RECORD(AdID, testMode)
+};
+struct VungleIds {
+  std::string appID, RewardedVideoPlacementID, SkippableAdPlacementID;
+  HT_RECORD(appID, RewardedVideoPlacementID, SkippableAdPlacementID)
+};
+struct IronSourceIds {
+  std::string App_ID;
+  HT_RECORD(App_ID)
+};
+struct FacebookAdsIds {
+  std::string interstitial_placement_id, rewarded_placement_id;
+  HT_RECORD(interstitial_placement_id, rewarded_placement_id)
+};
+struct AppLovinIds {
+  std::string SDK_KEY, InterstitialZoneID, RewardedZoneID;
+  HT_RECORD(SDK_KEY, InterstitialZoneID, RewardedZoneID)
+};
+struct AdNetworkIds {
+  AdmobIds ADMOB;
+  EngineAdsIds ENGINEADS;
+  VungleIds VUNGLE;
+  IronSourceIds IRONSOURCE;
+  FacebookAdsIds FACEBOOK;
+  AppLovinIds APPLOVIN;
+  HT_RECORD(ADMOB, ENGINEADS, VUNGLE, IRONSOURCE, FACEBOOK, APPLOVIN)
+};
+
 struct Deployment {
   std::string CommonDataURL;
   std::string BaseDataURL;
@@ -44,6 +81,7 @@ struct Deployment {
   // The texts of the daily reminders scheduled while the game is in the background.
   std::vector<std::string> NotificationTexts;
   DeploymentTemplate Template;
+  AdNetworkIds AdNetworks;
   // Where the desktop opens the store's pages ("https://host", nothing after it).
   std::string StoreWebHost;
   // Set by the command line, never by the file: --offline, and --scene in place of NextScene.
@@ -51,7 +89,7 @@ struct Deployment {
   std::string firstSceneOverride;
   HT_RECORD(CommonDataURL, BaseDataURL, CommomDataFileName, BaseDataFileName, PackedDocumentsHost, ProbeURL,
             TimeServerURL, TrackServer, NextScene, isPotraitGame, ProbeTimeOut, RequestTimeOut, NotificationTexts,
-            Template, StoreWebHost)
+            Template, StoreWebHost, AdNetworks)
 
   // The packed file; an unreadable one gives empty addresses (one error line), so the start-up
   // finds no connection and the game still starts.
