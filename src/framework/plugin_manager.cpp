@@ -9,6 +9,7 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/store/player_prefs.h"
@@ -179,7 +180,7 @@ void PluginManager::ReviveRide() {
 }
 
 void PluginManager::AddCoins(int amount) {
-  engine::PlayerPrefs::SetInt("Coins", engine::PlayerPrefs::GetInt("Coins", 0) + amount);
+  engine::PlayerPrefs::SetInt("Coins", engine::SaturatingAdd(engine::PlayerPrefs::GetInt("Coins", 0), amount));
 }
 
 }  // namespace framework

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/math.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/screen.h"
 #include "engine/render/camera.h"
@@ -28,7 +29,7 @@ void SeedFirstRunDefaults(int startingScore) {
   keys::FXVolume.Set(0.7f);
   keys::SteerSpeed.Set(14.0f);
   keys::Bike(0).Set(true);
-  keys::Coins.Set(keys::Coins.Get() + startingScore);
+  keys::Coins.Set(engine::SaturatingAdd(keys::Coins.Get(), startingScore));
   engine::PlayerPrefs::Save();
 }
 

@@ -1,6 +1,7 @@
 #include "menus/shop_row.h"
 
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/overlay/overlay.h"
 #include "menus/main_menu.h"
 
@@ -36,7 +37,7 @@ bool Buy(const keys::MarkerKey& owned, int price, const engine::Ref<MainMenu>& m
     return false;
   }
   owned.Set(true);
-  keys::Coins.Set(coins - price);
+  keys::Coins.Set(engine::SaturatingAdd(coins, -price));
   if (mainMenu) SetText(mainMenu->totalCoins, CoinsAsText());
   return true;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/time.h"
 #include "engine/store/player_prefs.h"
 #include "framework/plugin_manager.h"
@@ -130,8 +131,9 @@ void GameManager::LockPause(bool locked) {
 void GameManager::AddScore(int Score) {
   if (audioSourceWind && windSound) audioSourceWind->PlayOneShot(windSound);
   const int speed = bikeController ? static_cast<int>(std::floor(bikeController->currentSpeed)) : 0;
-  totalScore = totalScore + Score + speed;
-  RideStats::Get().coinsEarned += Score + speed;
+  const int earned = engine::SaturatingAdd(Score, speed);
+  totalScore = engine::SaturatingAdd(totalScore, earned);
+  RideStats::Get().coinsEarned += earned;
   PlayerPrefs::SetInt("Coins", totalScore);
   SetText(totalScoreText, std::to_string(totalScore));
 }

@@ -126,6 +126,10 @@ TEST(PluginManagerHub, AddsRewardCoinsToTheStoredBalance) {
   EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 1500);
   hub->AddCoins(2000);
   EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 3500);
+  // A balance near the top stays at the top instead of wrapping round to a debt.
+  PlayerPrefs::SetInt("Coins", 2147483000);
+  hub->AddCoins(2000);
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 2147483647);
 }
 
 }  // namespace

@@ -49,6 +49,8 @@ TEST(GameManagerScore, NearPassAddsScoreAndWholeSpeedAndStoresItAtOnce) {
       {1000, 57.9f, 150, 1207},
       {0, 0.0f, 150, 150},
       {20, 199.99f, 150, 369},
+      // The balance stops at the top rather than wrapping round to a debt.
+      {2147483000, 57.9f, 1500, 2147483647},
   };
   for (const ScoreCase& c : cases) {
     SCOPED_TRACE(c.speed);

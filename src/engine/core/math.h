@@ -5,6 +5,9 @@
 // a positive angle about y turns forward (0,0,1) towards right (1,0,0). Euler angles (x, y, z) are
 // degrees applied about z first, then x, then y: Euler(x,y,z) = Ry(y) * Rx(x) * Rz(z).
 
+#include <algorithm>
+#include <limits>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -66,5 +69,11 @@ Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
 Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
 // Angle between two rotations in degrees.
 float Angle(const Quaternion& a, const Quaternion& b);
+
+// a + b held to the int range: balances such as the player's coins never wrap round.
+inline int SaturatingAdd(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 }  // namespace engine
