@@ -14,6 +14,12 @@ namespace {
 
 // Another copy of the game writing at the same moment is worth a short wait, not a stalled frame.
 constexpr int kBusyTimeoutMs = 200;
+// At start-up a copy that is still closing may hold the file a little longer.
+constexpr int kOpenAttempts = 5;
+
+bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+// Only SQLite's verdict on the content makes a file damaged, never a failure of the disk around it.
+bool IsDamaged(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
 
 class Statement {
  public:
@@ -94,28 +100,25 @@ bool SameValue(const PrefValue& a, const PrefValue& b) {
 
 PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) {
   std::string error;
-  const int rc = Open(error);
+  int rc = OpenWithRetries(error);
   if (rc == SQLITE_OK) return;
-  // Closing must not checkpoint: that would write into the damaged file and delete its WAL,
-  // which may hold the last good saves.
-  if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
-  CloseDatabase();
 
   std::error_code ec;
-  // A busy file is in use by another copy of the game, not damaged.
-  if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED && std::filesystem::exists(file_, ec)) {
+  if (IsDamaged(rc) && std::filesystem::is_regular_file(file_, ec)) {
     const std::filesystem::path aside = SetAside(ec);
     if (!ec) {
       Log::Error("Preferences file " + file_.string() + " is damaged (" + error + "); set aside as " +
                  aside.filename().string() + ", starting with empty preferences");
-      if (Open(error) == SQLITE_OK) return;
-      CloseDatabase();
+      if ((rc = OpenWithRetries(error)) == SQLITE_OK) return;
     } else {
       error += "; it could not be set aside: " + ec.message();
     }
   }
-  Log::Error("Could not open the preferences file " + file_.string() + " (" + error +
-             "); preferences last only this session");
+  // A full disk, a read error, a read-only or locked file says nothing against what the file
+  // holds: it is kept as it is, and whatever can still be read carries this session.
+  const bool readable = !IsDamaged(rc) && LoadReadOnly();
+  Log::Error("Could not open the preferences file " + file_.string() + " (" + error + "); it is left as it is and " +
+             (readable ? "its values last" : "preferences last") + " only this session");
 }
 
 PrefStore::~PrefStore() {
@@ -123,11 +126,26 @@ PrefStore::~PrefStore() {
   CloseDatabase();
 }
 
+int PrefStore::OpenWithRetries(std::string& error) {
+  for (int attempt = 1;; ++attempt) {
+    const int rc = Open(error);
+    if (rc == SQLITE_OK) return rc;
+    CloseWithoutCheckpoint();
+    if (!IsBusy(rc) || attempt == kOpenAttempts) return rc;
+    sqlite3_sleep(kBusyTimeoutMs);
+  }
+}
+
 int PrefStore::Open(std::string& error) {
   int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     return rc;
+  }
+  // SQLite falls back to reading a file it may not write; every save would then fail.
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    error = "the file is read-only";
+    return SQLITE_READONLY;
   }
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   // WAL keeps every committed transaction through a killed process; FULL makes it survive a
@@ -195,6 +213,24 @@ std::filesystem::path PrefStore::SetAside(std::error_code& ec) {
     if (std::filesystem::exists(companion, ignored)) std::filesystem::rename(companion, aside + suffix, ignored);
   }
   return aside;
+}
+
+bool PrefStore::LoadReadOnly() {
+  bool loaded = false;
+  if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    std::string ignored;
+    loaded = LoadRows(ignored) == SQLITE_OK;
+  }
+  CloseWithoutCheckpoint();
+  return loaded;
+}
+
+// Closing must not checkpoint: that would write into a file that failed to open, and delete its
+// WAL, which may hold the last good saves.
+void PrefStore::CloseWithoutCheckpoint() {
+  if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
+  CloseDatabase();
 }
 
 void PrefStore::CloseDatabase() {

@@ -14,9 +14,11 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/store/player_prefs.h"
+#include "support/faulty_vfs.h"
 #include "support/test_world.h"
 
 namespace {
@@ -435,6 +437,97 @@ TEST_F(PrefStoreTest, AFolderThatCannotBeWrittenLeavesAStoreInMemory) {
   EXPECT_FALSE(store.HasUnsavedChanges());
   EXPECT_EQ(errors_.size(), 1u);
   EXPECT_EQ(ReadBytes(notAFolder), "a file");
+}
+
+struct SickDiskCase {
+  const char* name;
+  testing_support::FaultyVfs::Fault fault;
+  bool valuesRead;  // whether the session still starts from the file's values
+};
+
+void PrintTo(const SickDiskCase& c, std::ostream* os) { *os << c.name; }
+
+class SickDiskTest : public PrefStoreTest, public ::testing::WithParamInterface<SickDiskCase> {
+ protected:
+  // Names in the folder other than the store and its companions: what a set-aside leaves.
+  std::vector<std::string> StrayFiles() const {
+    std::vector<std::string> names;
+    for (const auto& f : fs::directory_iterator(dir_)) {
+      const std::string name = f.path().filename().string();
+      if (name != "prefs.db" && name != "prefs.db-wal" && name != "prefs.db-shm") names.push_back(name);
+    }
+    return names;
+  }
+};
+
+// A good file meets a disk that fails at start: it is neither set aside nor written for the whole
+// session, even once the disk recovers, and the next session finds every value.
+TEST_P(SickDiskTest, LeavesTheGoodFileUntouchedAndRunsInMemory) {
+  {
+    PrefStore store(file());
+    store.SetInt("Coins", 1500);
+    for (int i = 0; i < 200; ++i) store.SetString("entry " + std::to_string(i), std::string(100, 'v'));
+  }
+  const std::string good = ReadBytes(file());
+  {
+    std::optional<PrefStore> store;
+    {
+      testing_support::FaultyVfs sick(GetParam().fault);
+      store.emplace(file());
+    }
+    EXPECT_FALSE(store->isPersistent());
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("Could not open the preferences file"), std::string::npos) << errors_[0];
+    EXPECT_NE(errors_[0].find("left as it is"), std::string::npos) << errors_[0];
+    EXPECT_EQ(store->GetInt("Coins", -1), GetParam().valuesRead ? 1500 : -1);
+
+    store->SetInt("Coins", 3);
+    store->Save();
+    store->Tick(100.0);
+    EXPECT_EQ(store->GetInt("Coins"), 3);
+  }
+  EXPECT_EQ(ReadBytes(file()), good);
+  EXPECT_TRUE(StrayFiles().empty()) << StrayFiles()[0];
+  EXPECT_EQ(CommittedInt("Coins"), 1500);
+  EXPECT_EQ(errors_.size(), 1u);
+}
+
+using Fault = testing_support::FaultyVfs::Fault;
+INSTANTIATE_TEST_SUITE_P(Store, SickDiskTest,
+                         ::testing::Values(SickDiskCase{"DiskFull", Fault::DiskFull, false},
+                                           SickDiskCase{"ReadErrors", Fault::ReadError, false},
+                                           SickDiskCase{"ReadOnlyFile", Fault::ReadOnly, true},
+                                           SickDiskCase{"CannotBeOpened", Fault::CannotOpen, false},
+                                           SickDiskCase{"LockedThroughEveryTry", Fault::Locked, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefStoreTest, ALockThatIsFreedWithinAFewTriesOpensTheFile) {
+  {
+    PrefStore store(file());
+    store.SetInt("Coins", 1500);
+  }
+  testing_support::FaultyVfs locked(testing_support::FaultyVfs::Fault::Locked, 2);
+  PrefStore store(file());
+  EXPECT_TRUE(store.isPersistent());
+  EXPECT_EQ(store.GetInt("Coins"), 1500);
+  EXPECT_TRUE(errors_.empty()) << errors_[0];
+  EXPECT_EQ(locked.lockedOpensLeft(), 0);
+  EXPECT_EQ(locked.mainOpens(), 3);
+}
+
+// A folder where the file should be cannot be opened; it is not renamed away as damaged.
+TEST_F(PrefStoreTest, AFolderInPlaceOfTheFileIsLeftAlone) {
+  fs::create_directory(file());
+  WriteBytes(file() / "keep", "mine");
+  {
+    PrefStore store(file());
+    EXPECT_FALSE(store.isPersistent());
+    store.SetInt("Coins", 3);
+  }
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].find("left as it is"), std::string::npos) << errors_[0];
+  EXPECT_EQ(ReadBytes(file() / "keep"), "mine");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST_F(PrefStoreTest, PlayerPrefsReachesTheBoundStoreOnly) {
