@@ -34,6 +34,8 @@ class PrefStore {
   // not a database is set aside as <file>.damaged-<unix time> and a fresh store is used. Any other
   // failure (full disk, I/O error, read-only, locked, cannot be opened) leaves the file untouched
   // for the whole session: the store lives in memory, from the file's values if they can be read.
+  // A write-ahead log that belongs to another database is set aside as <file>-wal.foreign-<unix
+  // time> and the database is used as it was before it.
   explicit PrefStore(std::filesystem::path file);
   ~PrefStore();
   PrefStore(const PrefStore&) = delete;
@@ -67,6 +69,7 @@ class PrefStore {
   int Open(std::string& error);
   // Reads the values without any write; false when even that fails.
   bool LoadReadOnly();
+  int GiveStoreId(std::string& error);
   int LoadRows(std::string& error);
   std::filesystem::path SetAside(std::error_code& ec);
   void CloseWithoutCheckpoint();

@@ -530,6 +530,97 @@ TEST_F(PrefStoreTest, AFolderInPlaceOfTheFileIsLeftAlone) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+struct ForeignWalCase {
+  const char* name;
+  // Writes another database through `db`, committed to its log and not checkpointed.
+  void (*write)(sqlite3* db);
+  bool databaseKept;  // false when the log lies beside no database at all
+};
+
+void PrintTo(const ForeignWalCase& c, std::ostream* os) { *os << c.name; }
+
+class ForeignWalTest : public PrefStoreTest, public ::testing::WithParamInterface<ForeignWalCase> {};
+
+// The log of another database is copied beside a good file, as a restore of one file of the set
+// does. It must not be replayed: the player's values stay and the log is kept aside for a look.
+TEST_P(ForeignWalTest, IsSetAsideWithALineAndTheValuesStay) {
+  {
+    PrefStore store(file());
+    store.SetInt("Coins", 1500);
+    store.SetString("Bike", "Viper");
+  }
+  const fs::path other = dir_ / "other.db";
+  std::string foreignWal;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    GetParam().write(db);
+    foreignWal = ReadBytes(other.string() + "-wal");
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
+    sqlite3_close(db);
+  }
+  ASSERT_GT(foreignWal.size(), 32u);
+  if (!GetParam().databaseKept) fs::remove(file());
+  WriteBytes(file().string() + "-wal", foreignWal);
+
+  {
+    PrefStore store(file());
+    EXPECT_TRUE(store.isPersistent());
+    EXPECT_EQ(store.GetInt("Coins", -1), GetParam().databaseKept ? 1500 : -1);
+    EXPECT_EQ(store.GetString("Bike"), GetParam().databaseKept ? "Viper" : "");
+    EXPECT_FALSE(store.HasKey("Other"));
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("write-ahead log does not belong"), std::string::npos) << errors_[0];
+    store.SetInt("Gems", 2);
+  }
+  std::vector<fs::path> aside;
+  for (const auto& f : fs::directory_iterator(dir_)) {
+    if (f.path().filename().string().starts_with("prefs.db-wal.foreign-")) aside.push_back(f.path());
+  }
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadBytes(aside[0]), foreignWal);
+  EXPECT_NE(errors_[0].find(aside[0].filename().string()), std::string::npos) << errors_[0];
+
+  PrefStore reopened(file());
+  EXPECT_EQ(reopened.GetInt("Coins", -1), GetParam().databaseKept ? 1500 : -1);
+  EXPECT_EQ(reopened.GetInt("Gems"), 2);
+  EXPECT_EQ(errors_.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, ForeignWalTest,
+    ::testing::Values(
+        ForeignWalCase{"AnotherPlayersStore",
+                       [](sqlite3* db) {
+                         // What this store writes, with an id and values of its own.
+                         sqlite3_exec(db,
+                                      "PRAGMA user_version = 77; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL,"
+                                      " type TEXT NOT NULL, value); INSERT INTO prefs VALUES ('Other', 'int', 1)",
+                                      nullptr, nullptr, nullptr);
+                       },
+                       true},
+        ForeignWalCase{"AnotherProgramsDatabase",
+                       [](sqlite3* db) {
+                         sqlite3_exec(db, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES"
+                                          " ('Other', 1)", nullptr, nullptr, nullptr);
+                       },
+                       true},
+        ForeignWalCase{"PagesOfAnotherSize",
+                       [](sqlite3* db) {
+                         sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA page_size=1024; VACUUM;"
+                                          " PRAGMA journal_mode=WAL; CREATE TABLE t (x); INSERT INTO t VALUES (1)",
+                                      nullptr, nullptr, nullptr);
+                       },
+                       true},
+        ForeignWalCase{"ALogWithoutItsDatabase",
+                       [](sqlite3* db) {
+                         sqlite3_exec(db, "CREATE TABLE t (x); INSERT INTO t VALUES (1)", nullptr, nullptr, nullptr);
+                       },
+                       false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PrefStoreTest, PlayerPrefsReachesTheBoundStoreOnly) {
   PlayerPrefs::Bind(nullptr);
   EXPECT_EQ(PlayerPrefs::GetInt("coins", 7), 7);
