@@ -170,7 +170,7 @@ PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) {
   if (rc == SQLITE_OK) return;
 
   std::error_code ec;
-  if (IsDamaged(rc) && Inspect(file_).walFrames) {
+  if (const OnDisk disk = Inspect(file_); IsDamaged(rc) && disk.walFrames) {
     // The log may be the part that does not fit: the database is tried on its own first.
     const std::filesystem::path wal = file_.string() + "-wal";
     const std::filesystem::path aside =
@@ -180,7 +180,8 @@ PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) {
       const int rcAlone = OpenWithRetries(alone);
       if (rcAlone == SQLITE_OK) {
         Log::Error("Preferences file " + file_.string() + ": its write-ahead log does not belong to it (" + error +
-                   "); set aside as " + aside.filename().string() + ", keeping the values saved before it");
+                   "); set aside as " + aside.filename().string() +
+                   (disk.database ? ", keeping the values saved before it" : ", starting with empty preferences"));
         return;
       }
       // Damaged on its own as well, or the disk failed: the log goes back to stay with it.
@@ -203,7 +204,7 @@ PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) {
   }
   // A full disk, a read error, a read-only or locked file says nothing against what the file
   // holds: it is kept as it is, and whatever can still be read carries this session.
-  const bool readable = !IsDamaged(rc) && LoadReadOnly();
+  const bool readable = !IsDamaged(rc) && LoadReadOnly(IsBusy(rc));
   Log::Error("Could not open the preferences file " + file_.string() + " (" + error + "); it is left as it is and " +
              (readable ? "its values last" : "preferences last") + " only this session");
 }
@@ -340,15 +341,32 @@ std::filesystem::path PrefStore::SetAside(std::error_code& ec) {
   return aside;
 }
 
-bool PrefStore::LoadReadOnly() {
-  bool loaded = false;
-  if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    std::string ignored;
-    loaded = LoadRows(ignored) == SQLITE_OK;
+bool PrefStore::LoadReadOnly(bool locked) {
+  auto load = [this](const std::string& name, int flags) {
+    bool loaded = false;
+    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | flags, nullptr) == SQLITE_OK) {
+      sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+      std::string ignored;
+      loaded = LoadRows(ignored) == SQLITE_OK;
+    }
+    CloseWithoutCheckpoint();
+    return loaded;
+  };
+  if (load(file_.string(), 0)) return true;
+  // A full disk cannot even hold the shared-memory index a reader needs. With no log to replay
+  // the database file is the whole truth and can be read as it lies, without locks; not while
+  // another copy holds the file, which could be changing it.
+  if (locked || Inspect(file_).walFrames) return false;
+  std::string uri = "file:";
+  for (const char c : file_.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789abcdef";
+      uri += {'%', kHex[static_cast<unsigned char>(c) >> 4], kHex[c & 0xf]};
+    } else {
+      uri += c;
+    }
   }
-  CloseWithoutCheckpoint();
-  return loaded;
+  return load(uri + "?immutable=1", SQLITE_OPEN_URI);
 }
 
 // Closing must not checkpoint: that would write into a file that failed to open, and delete its

@@ -67,8 +67,9 @@ class PrefStore {
   // SQLite result codes: the first failing step's code tells a damaged file from a busy one.
   int OpenWithRetries(std::string& error);
   int Open(std::string& error);
-  // Reads the values without any write; false when even that fails.
-  bool LoadReadOnly();
+  // Reads the values without any write; false when even that fails. `locked` when another copy
+  // holds the file.
+  bool LoadReadOnly(bool locked);
   int GiveStoreId(std::string& error);
   int LoadRows(std::string& error);
   std::filesystem::path SetAside(std::error_code& ec);

@@ -494,7 +494,7 @@ TEST_P(SickDiskTest, LeavesTheGoodFileUntouchedAndRunsInMemory) {
 
 using Fault = testing_support::FaultyVfs::Fault;
 INSTANTIATE_TEST_SUITE_P(Store, SickDiskTest,
-                         ::testing::Values(SickDiskCase{"DiskFull", Fault::DiskFull, false},
+                         ::testing::Values(SickDiskCase{"DiskFull", Fault::DiskFull, true},
                                            SickDiskCase{"ReadErrors", Fault::ReadError, false},
                                            SickDiskCase{"ReadOnlyFile", Fault::ReadOnly, true},
                                            SickDiskCase{"CannotBeOpened", Fault::CannotOpen, false},
