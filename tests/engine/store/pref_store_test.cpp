@@ -621,6 +621,29 @@ INSTANTIATE_TEST_SUITE_P(
                        false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A file written before stores carried an id, with its own log left by a killed run: the log is
+// this file's and is replayed.
+TEST_F(PrefStoreTest, TheOwnLogOfAFileWithoutAnIdIsReplayed) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; CREATE TABLE prefs (key TEXT PRIMARY"
+                         " KEY NOT NULL, type TEXT NOT NULL, value); INSERT INTO prefs VALUES ('Coins', 'int', 1500)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
+  sqlite3_close(db);
+  ASSERT_GT(fs::file_size(file().string() + "-wal"), 32u);
+
+  {
+    PrefStore store(file());
+    EXPECT_TRUE(store.isPersistent());
+    EXPECT_EQ(store.GetInt("Coins"), 1500);
+  }
+  EXPECT_EQ(CommittedInt("Coins"), 1500);
+  EXPECT_TRUE(errors_.empty()) << errors_[0];
+}
+
 TEST_F(PrefStoreTest, PlayerPrefsReachesTheBoundStoreOnly) {
   PlayerPrefs::Bind(nullptr);
   EXPECT_EQ(PlayerPrefs::GetInt("coins", 7), 7);
