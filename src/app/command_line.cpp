@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <cerrno>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -58,6 +59,11 @@ bool ParsePrefSetting(const std::string& text, PrefSetting& out, std::string& er
     double v;
     if (!ParseFloatText(value, v)) {
       error = "--set-pref " + out.key + ": '" + value + "' is not a number";
+      return false;
+    }
+    // Past the float's range the conversion would store an infinity.
+    if (std::fabs(v) > FLT_MAX) {
+      error = "--set-pref " + out.key + ": '" + value + "' is too large for a 32-bit float";
       return false;
     }
     out.value = static_cast<float>(v);

@@ -1,6 +1,5 @@
 #include "app/run_report.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -26,19 +25,6 @@ double AsShortestDouble(float value) {
 }
 
 }  // namespace
-
-FrameStats ComputeFrameStats(std::vector<double> frameMs) {
-  FrameStats s;
-  if (frameMs.empty()) return s;
-  std::sort(frameMs.begin(), frameMs.end());
-  const size_t n = frameMs.size();
-  s.medianMs = n % 2 ? frameMs[n / 2] : (frameMs[n / 2 - 1] + frameMs[n / 2]) / 2.0;
-  // Nearest rank: the smallest value that at least 99% of the frames do not exceed.
-  const size_t rank = static_cast<size_t>(std::ceil(0.99 * static_cast<double>(n)));
-  s.p99Ms = frameMs[std::max<size_t>(rank, 1) - 1];
-  s.maxMs = frameMs.back();
-  return s;
-}
 
 std::string BuildReport(engine::Engine& engine, long long frames, const FrameStats& stats) {
   nlohmann::ordered_json report;
@@ -70,7 +56,9 @@ std::string BuildReport(engine::Engine& engine, long long frames, const FrameSta
   report["vehicles_spawned"] = ride.vehiclesSpawned;
   if (auto framework = FrameworkReport(); !framework.is_null()) report["framework"] = std::move(framework);
   if (auto ads = AdsReport(); !ads.is_null()) report["ads"] = std::move(ads);
-  return report.dump(2) + "\n";
+  // Keys and values come from the player's file and the command line, so any byte can be in
+  // them; a byte that is not UTF-8 is written as U+FFFD and the report stays valid JSON.
+  return report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 bool WriteReport(const std::filesystem::path& file, const std::string& text) {

@@ -3,7 +3,8 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
+
+#include "app/frame_time_stats.h"
 
 namespace engine {
 class Engine;
@@ -11,13 +12,6 @@ class Engine;
 
 namespace app {
 
-struct FrameStats {
-  double medianMs = 0.0;
-  double p99Ms = 0.0;
-  double maxMs = 0.0;
-};
-
-FrameStats ComputeFrameStats(std::vector<double> frameMs);
 // The report as text: frames run, scenes visited, every stored preference, frame times, and the
 // ride tallies (near passes, crashes, coins earned, distance in world units, top speed in world
 // units per second, vehicles spawned).

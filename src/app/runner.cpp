@@ -141,14 +141,14 @@ int Run(const Options& options) {
   // A windowed run lasts until the player quits, unless a number of frames was asked for.
   const long long headlessFrames = demo ? kDefaultDemoFrames : kDefaultHeadlessFrames;
   const long long frames = options.frames.value_or(headless ? headlessFrames : -1);
-  std::vector<double> frameMs;
+  FrameTimeStats frameTimes;
   long long ran = 0;
   while ((frames < 0 || ran < frames) && !engine.quitRequested()) {
     // The last frame of a counted run is the one the screenshot shows.
     if (!options.screenshot.empty() && ran + 1 == frames) engine::RenderService::Get().RequestScreenshot(options.screenshot);
     const auto start = std::chrono::steady_clock::now();
     engine.Frame();
-    frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    frameTimes.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     ++ran;
   }
   if (!options.screenshot.empty() && ran != frames) {
@@ -158,7 +158,7 @@ int Run(const Options& options) {
   }
   engine.Shutdown();
 
-  const FrameStats stats = ComputeFrameStats(frameMs);
+  const FrameStats stats = frameTimes.Stats();
   if (!options.reportFile.empty()) {
     if (!WriteReport(options.reportFile, BuildReport(engine, ran, stats))) return 1;
   }

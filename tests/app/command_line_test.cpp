@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <limits>
+
 #include "app/command_line.h"
 
 using app::ParseCommandLine;
@@ -54,6 +57,11 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
       {"--set-pref", "Coins=int:"},
       {"--set-pref", "Coins=double:1"},
       {"--set-pref", "Vol=float:abc"},
+      {"--set-pref", "Vol=float:inf"},
+      {"--set-pref", "Vol=float:-nan"},
+      {"--set-pref", "Vol=float:1e39"},
+      {"--set-pref", "Vol=float:-1e39"},
+      {"--set-pref", "Vol=float:3.5e38"},
       {"--fly"},
   };
   for (const auto& args : bad) {
@@ -63,10 +71,15 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
 }
 
 TEST(CommandLine, EdgeValuesThatAreFine) {
-  auto r = ParseCommandLine({"--set-pref", "Min=int:-2147483648", "--set-pref", "Empty=string:", "--frames", "0"});
+  auto r = ParseCommandLine({"--set-pref", "Min=int:-2147483648", "--set-pref", "Empty=string:", "--frames", "0",
+                             "--set-pref", "Big=float:3.4028234e38", "--set-pref", "Low=float:-3.4028234e38",
+                             "--set-pref", "Tiny=float:1e-45"});
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(std::get<int>(r.options.prefs[0].value), INT32_MIN);
   EXPECT_EQ(std::get<std::string>(r.options.prefs[1].value), "");
+  EXPECT_EQ(std::get<float>(r.options.prefs[2].value), FLT_MAX);
+  EXPECT_EQ(std::get<float>(r.options.prefs[3].value), -FLT_MAX);
+  EXPECT_EQ(std::get<float>(r.options.prefs[4].value), std::numeric_limits<float>::denorm_min());
   EXPECT_EQ(r.options.frames, 0);
 }
 

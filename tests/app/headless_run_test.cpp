@@ -128,6 +128,21 @@ TEST_F(HeadlessRun, NoDisplayIsOneLineAndOnlyAnErrorWhenAWindowWasWanted) {
   }
 }
 
+// Bytes that are not UTF-8 reach the store from the command line or a file edited by hand.
+TEST_F(HeadlessRun, AReportOfPrefsThatAreNotUtf8IsStillJson) {
+  RunResult first = RunGame("--headless --frames 2 --log-level error " + data() +
+                            " --set-pref 'Bad\xff=string:v\xc3' --set-pref 'Name=string:\xfe\xed'");
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    RunResult r = RunGame("--headless --frames 2 --log-level error " + data() + " --report " + report());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    nlohmann::json prefs = ReadJson(report())["prefs"];
+    EXPECT_EQ(prefs["Bad\xef\xbf\xbd"], "v\xef\xbf\xbd");
+    EXPECT_EQ(prefs["Name"], "\xef\xbf\xbd\xef\xbf\xbd");
+  }
+}
+
 TEST_F(HeadlessRun, UsageErrorsExitWithTwo) {
   EXPECT_EQ(RunGame("--frames many").exitCode, 2);
   RunResult unknownScene = RunGame("--headless --frames 1 " + data() + " --scene Nowhere");
@@ -135,6 +150,10 @@ TEST_F(HeadlessRun, UsageErrorsExitWithTwo) {
   EXPECT_NE(unknownScene.output.find("Nowhere"), std::string::npos);
   for (const char* bad : {"--ops-url ftp://x", "--ops-url http://host/path", "--scene BaseScene", "--scene SampleScene"}) {
     RunResult r = RunGame(std::string("--headless --frames 1 ") + data() + " " + bad);
+    EXPECT_EQ(r.exitCode, 2) << bad;
+  }
+  for (const char* bad : {"Vol=float:1e39", "Vol=float:-1e39", "Vol=float:inf"}) {
+    RunResult r = RunGame("--headless --frames 1 " + data() + " --set-pref " + bad);
     EXPECT_EQ(r.exitCode, 2) << bad;
   }
   RunResult help = RunGame("--help");

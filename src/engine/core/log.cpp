@@ -1,6 +1,8 @@
 #include "engine/core/log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 
@@ -11,6 +13,7 @@ struct LogState {
   std::mutex mutex;
   LogLevel stderrLevel = LogLevel::Info;
   std::ofstream file;
+  std::filesystem::path filePath;
   std::map<int, Log::Sink> sinks;
   int nextSink = 1;
 };
@@ -30,6 +33,14 @@ const char* LevelName(LogLevel level) {
   return "none";
 }
 
+// The log file is where a player's report points, so losing it must be said where it can be seen,
+// once; the lines go on to stderr and the sinks.
+void SayFileLost(LogState& s, const char* what, int error) {
+  std::fprintf(stderr, "[error] Could not %s the log file %s (%s); the log goes on without it\n", what,
+               s.filePath.c_str(), std::strerror(error));
+  s.file.close();
+}
+
 }  // namespace
 
 void Log::Debug(std::string_view text) { Write(LogLevel::Debug, text); }
@@ -43,8 +54,10 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
   }
   if (s.file.is_open()) {
+    errno = 0;
     s.file << '[' << LevelName(level) << "] " << text << '\n';
     s.file.flush();
+    if (!s.file) SayFileLost(s, "write", errno ? errno : EIO);
   }
   LogLine line{level, std::string(text)};
   for (auto& [id, sink] : s.sinks) sink(line);
@@ -64,7 +77,12 @@ void Log::SetFile(const std::filesystem::path& file) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   if (s.file.is_open()) s.file.close();
-  if (!file.empty()) s.file.open(file, std::ios::app);
+  s.file.clear();
+  s.filePath = file;
+  if (file.empty()) return;
+  errno = 0;
+  s.file.open(file, std::ios::app);
+  if (!s.file.is_open()) SayFileLost(s, "open", errno ? errno : EACCES);
 }
 
 int Log::AddSink(Sink sink) {

@@ -28,7 +28,8 @@ class Log {
   // Lines below this level are not printed to stderr (the file and sinks still get them).
   static void SetStderrLevel(LogLevel level);
   static LogLevel StderrLevel();
-  // Opens (appending) the log file; an empty path closes it.
+  // Opens (appending) the log file; an empty path closes it. A file that cannot be opened or
+  // written is said once on stderr, whatever the threshold, and the log goes on without it.
   static void SetFile(const std::filesystem::path& file);
 
   using Sink = std::function<void(const LogLine&)>;

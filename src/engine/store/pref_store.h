@@ -30,8 +30,12 @@ class PrefStore {
  public:
   static constexpr double kAutoSaveDelay = 2.0;
 
-  // Opens or creates the file. A damaged file is set aside as <file>.damaged-<unix time> and a
-  // fresh store is used; if the folder cannot be written the store lives in memory only.
+  // Opens or creates the file, waiting out a lock for a few tries. A file SQLite finds corrupt or
+  // not a database is set aside as <file>.damaged-<unix time> and a fresh store is used. Any other
+  // failure (full disk, I/O error, read-only, locked, cannot be opened) leaves the file untouched
+  // for the whole session: the store lives in memory, from the file's values if they can be read.
+  // A write-ahead log that belongs to another database is set aside as <file>-wal.foreign-<unix
+  // time> and the database is used as it was before it.
   explicit PrefStore(std::filesystem::path file);
   ~PrefStore();
   PrefStore(const PrefStore&) = delete;
@@ -61,9 +65,15 @@ class PrefStore {
 
  private:
   // SQLite result codes: the first failing step's code tells a damaged file from a busy one.
+  int OpenWithRetries(std::string& error);
   int Open(std::string& error);
+  // Reads the values without any write; false when even that fails. `locked` when another copy
+  // holds the file.
+  bool LoadReadOnly(bool locked);
+  int GiveStoreId(std::string& error);
   int LoadRows(std::string& error);
   std::filesystem::path SetAside(std::error_code& ec);
+  void CloseWithoutCheckpoint();
   void CloseDatabase();
   bool Commit(std::string& error);
   void Put(const std::string& key, PrefValue value);

@@ -10,14 +10,12 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <map>
 
 #include "engine/core/log.h"
 #include "engine/store/player_prefs.h"
-#include "support/test_world.h"
+#include "pref_store_fixture.h"
 
 namespace {
 
@@ -25,15 +23,9 @@ namespace fs = std::filesystem;
 using engine::PlayerPrefs;
 using engine::PrefStore;
 using engine::PrefValue;
-
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
+using store_testing::PrefStoreTest;
+using store_testing::ReadBytes;
+using store_testing::WriteBytes;
 
 void Set(PrefStore& store, const std::string& key, const PrefValue& value) {
   if (const int* i = std::get_if<int>(&value)) store.SetInt(key, *i);
@@ -63,37 +55,6 @@ void RawExec(const fs::path& file, const char* sql) {
   EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
   sqlite3_close(db);
 }
-
-class PrefStoreTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = testing_support::MakeTempDir("ht-prefs");
-    oldStderrLevel_ = engine::Log::StderrLevel();
-    engine::Log::SetStderrLevel(engine::LogLevel::None);
-    sink_ = engine::Log::AddSink([this](const engine::LogLine& line) {
-      if (line.level == engine::LogLevel::Error) errors_.push_back(line.text);
-    });
-  }
-
-  void TearDown() override {
-    PlayerPrefs::Bind(nullptr);
-    engine::Log::RemoveSink(sink_);
-    engine::Log::SetStderrLevel(oldStderrLevel_);
-    fs::remove_all(dir_);
-  }
-
-  fs::path file() const { return dir_ / "prefs.db"; }
-
-  // What a fresh open of the file finds, i.e. what has really been committed.
-  int CommittedInt(const std::string& key) const { return PrefStore(file()).GetInt(key, -1); }
-
-  fs::path dir_;
-  std::vector<std::string> errors_;
-
- private:
-  int sink_ = 0;
-  engine::LogLevel oldStderrLevel_ = engine::LogLevel::Info;
-};
 
 TEST_F(PrefStoreTest, EveryTypeRoundTripsWithDefaultsForMissingKeys) {
   {
@@ -341,68 +302,6 @@ TEST_F(PrefStoreTest, AKilledProcessKeepsWhatItSavedAndLosesTheRest) {
   EXPECT_FALSE(store.HasKey("unsaved"));
   EXPECT_TRUE(errors_.empty());
 }
-
-struct DamageCase {
-  const char* name;
-  // Turns a good store file (several pages of entries) into a damaged one.
-  std::string (*damage)(const std::string& good);
-};
-
-void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
-
-class DamagedFileTest : public PrefStoreTest, public ::testing::WithParamInterface<DamageCase> {};
-
-TEST_P(DamagedFileTest, IsSetAsideWithItsCompanionsAndAFreshStoreWorks) {
-  {
-    PrefStore store(file());
-    for (int i = 0; i < 400; ++i) store.SetString("entry " + std::to_string(i), std::string(100, 'v'));
-  }
-  const std::string damaged = GetParam().damage(ReadBytes(file()));
-  const std::string staleWal = "not a write-ahead log";
-  WriteBytes(file(), damaged);
-  WriteBytes(file().string() + "-wal", staleWal);
-
-  {
-    PrefStore store(file());
-    EXPECT_TRUE(store.isPersistent());
-    EXPECT_TRUE(store.Entries().empty());
-    ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find("is damaged"), std::string::npos) << errors_[0];
-    store.SetInt("coins", 7);
-  }
-
-  std::vector<fs::path> aside;
-  for (const auto& f : fs::directory_iterator(dir_)) {
-    const std::string name = f.path().filename().string();
-    if (name.starts_with("prefs.db.damaged-") && !name.ends_with("-wal") && !name.ends_with("-shm")) {
-      aside.push_back(f.path());
-    }
-  }
-  ASSERT_EQ(aside.size(), 1u);
-  EXPECT_EQ(ReadBytes(aside[0]), damaged);
-  EXPECT_EQ(ReadBytes(aside[0].string() + "-wal"), staleWal);
-  EXPECT_NE(errors_[0].find(aside[0].filename().string()), std::string::npos) << errors_[0];
-
-  EXPECT_EQ(CommittedInt("coins"), 7);
-  EXPECT_EQ(errors_.size(), 1u);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Store, DamagedFileTest,
-    ::testing::Values(
-        DamageCase{"Garbage", [](const std::string& good) { return std::string(good.size(), '\x5a'); }},
-        DamageCase{"TruncatedToHalf", [](const std::string& good) { return good.substr(0, good.size() / 2); }},
-        DamageCase{"OnlyTheHeaderLeft", [](const std::string& good) { return good.substr(0, 100); }},
-        DamageCase{"PageHeaderScribbledOver",
-                   [](const std::string& good) {
-                     // The page size sits big-endian at offset 16 of the file header.
-                     const auto byte = [&](size_t i) { return size_t{static_cast<unsigned char>(good[i])}; };
-                     const size_t page = byte(16) << 8 | byte(17);
-                     std::string bad = good;
-                     bad.replace(2 * page, 16, 16, '\xff');
-                     return bad;
-                   }}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefStoreTest, RowsThisStoreDidNotWriteAreSkippedWithOneErrorLine) {
   {
