@@ -19,6 +19,7 @@ class CurlWebBackend : public WebBackend {
   CurlWebBackend& operator=(const CurlWebBackend&) = delete;
 
   void Start(const WebTransfer& transfer) override;
+  void Cancel(uint64_t id) override;
   void Run(std::chrono::milliseconds maxWait, std::vector<WebOutcome>& finished) override;
   void Wake() override;
 
