@@ -40,7 +40,8 @@ void InitCurlOnce() {
 
 }  // namespace
 
-CurlWebBackend::CurlWebBackend() {
+CurlWebBackend::CurlWebBackend(std::filesystem::path trustedCertificates)
+    : trustedCertificates_(std::move(trustedCertificates)) {
   InitCurlOnce();
   multi_ = curl_multi_init();
 }
@@ -75,6 +76,7 @@ void CurlWebBackend::Start(const WebTransfer& transfer) {
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!trustedCertificates_.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, trustedCertificates_.c_str());
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.body);
   // A declared length over the cap is refused before any byte arrives; the write callback catches
