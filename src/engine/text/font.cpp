@@ -1,10 +1,10 @@
 #include "engine/text/font.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/store/atomic_file.h"
 #include "engine/text/font_atlas.h"
 #include "engine/text/utf8.h"
 
@@ -57,17 +57,11 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
     Log::Error("Font " + file.string() + " refused: " + why);
     return std::shared_ptr<Font>();
   };
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec) return refuse("cannot read it (" + ec.message() + ")");
-  if (size > kMaxFileBytes) return refuse("larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
-
+  std::string bytes;
+  std::string error;
+  if (!ReadWholeFile(file, bytes, kMaxFileBytes, &error)) return refuse(error);
   auto face = std::make_unique<FontFace>();
-  face->bytes.resize(static_cast<size_t>(size));
-  std::ifstream in(file, std::ios::binary);
-  if (!in.read(reinterpret_cast<char*>(face->bytes.data()), static_cast<std::streamsize>(size))) {
-    return refuse("cannot read it");
-  }
+  face->bytes.assign(bytes.begin(), bytes.end());
   if (const char* why = CheckTables(face->bytes)) return refuse(why);
   if (!stbtt_InitFont(&face->info, face->bytes.data(), 0) || face->info.numGlyphs <= 0) {
     return refuse("required tables are missing");
