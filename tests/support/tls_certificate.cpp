@@ -44,8 +44,7 @@ TlsCertificate WriteLoopbackCertificate(const std::filesystem::path& dir) {
   for (const char* ext : {"subjectAltName=IP:127.0.0.1", "basicConstraints=critical,CA:TRUE"}) {
     const std::string text(ext);
     const size_t eq = text.find('=');
-    X509_EXTENSION* made =
-        X509V3_EXT_conf(nullptr, &ctx, text.substr(0, eq).c_str(), text.substr(eq + 1).c_str());
+    X509_EXTENSION* made = X509V3_EXT_conf(nullptr, &ctx, text.substr(0, eq).c_str(), text.substr(eq + 1).c_str());
     Check(made != nullptr, "bad extension");
     X509_add_ext(cert.get(), made, -1);
     X509_EXTENSION_free(made);
@@ -54,9 +53,8 @@ TlsCertificate WriteLoopbackCertificate(const std::filesystem::path& dir) {
 
   TlsCertificate out{dir / "loopback.crt", dir / "loopback.key"};
   WritePem(out.certificate, [&](std::FILE* f) { return PEM_write_X509(f, cert.get()); });
-  WritePem(out.key, [&](std::FILE* f) {
-    return PEM_write_PrivateKey(f, key.get(), nullptr, nullptr, 0, nullptr, nullptr);
-  });
+  WritePem(out.key,
+           [&](std::FILE* f) { return PEM_write_PrivateKey(f, key.get(), nullptr, nullptr, 0, nullptr, nullptr); });
   return out;
 }
 

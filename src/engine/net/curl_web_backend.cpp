@@ -28,9 +28,9 @@ long Milliseconds(double seconds) {
 
 bool IsHttps(const std::string& url) {
   constexpr std::string_view kScheme = "https:";
-  return url.size() >= kScheme.size() &&
-         std::equal(kScheme.begin(), kScheme.end(), url.begin(),
-                    [](char s, char u) { return std::tolower(static_cast<unsigned char>(u)) == s; });
+  return url.size() >= kScheme.size() && std::equal(kScheme.begin(), kScheme.end(), url.begin(), [](char s, char u) {
+           return std::tolower(static_cast<unsigned char>(u)) == s;
+         });
 }
 
 void InitCurlOnce() {

@@ -70,8 +70,9 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
 }
 
 std::shared_ptr<Font> Font::Default() {
-  return FirstLoaded({Application::assetsPath() / "fonts/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                      "/system/fonts/Roboto-Regular.ttf", "/system/fonts/DroidSans.ttf"});
+  return FirstLoaded({Application::assetsPath() / "fonts/DejaVuSans.ttf",
+                      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/system/fonts/Roboto-Regular.ttf",
+                      "/system/fonts/DroidSans.ttf"});
 }
 
 std::shared_ptr<Font> Font::DefaultBold() {

@@ -212,9 +212,8 @@ const char* CheckFontData(std::span<const unsigned char> data) {
   const size_t tables = b.U16(4);
   if (tables == 0 || !b.Has(12, tables * 16)) return "table directory cut off";
   Table head, hhea, hmtx, maxp, loca, glyf, cmap, kern;
-  const std::pair<const char*, Table*> wanted[] = {{"head", &head}, {"hhea", &hhea}, {"hmtx", &hmtx},
-                                                   {"maxp", &maxp}, {"loca", &loca}, {"glyf", &glyf},
-                                                   {"cmap", &cmap}, {"kern", &kern}};
+  const std::pair<const char*, Table*> wanted[] = {{"head", &head}, {"hhea", &hhea}, {"hmtx", &hmtx}, {"maxp", &maxp},
+                                                   {"loca", &loca}, {"glyf", &glyf}, {"cmap", &cmap}, {"kern", &kern}};
   for (size_t i = 0; i < tables; ++i) {
     const size_t record = 12 + i * 16;
     const Table table{b.U32(record + 8), b.U32(record + 12), true};

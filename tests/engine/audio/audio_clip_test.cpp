@@ -1,6 +1,8 @@
 // Clips from sample buffers and from WAV images, good and bad: a damaged or hostile image gives no
 // clip and exactly one error line.
 
+#include "engine/audio/audio_clip.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,7 +11,6 @@
 #include <fstream>
 #include <functional>
 
-#include "engine/audio/audio_clip.h"
 #include "support/test_world.h"
 
 using namespace engine;

@@ -1,12 +1,13 @@
 // The scripted responder tests use in place of the network.
 
+#include "engine/net/scripted_web_backend.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <limits>
 #include <stdexcept>
 
-#include "engine/net/scripted_web_backend.h"
 #include "web_test_helpers.h"
 
 namespace {
@@ -121,9 +122,24 @@ TEST_F(ScriptedWebBackendTest, EveryTransferCarriesItsLimits) {
   const Case cases[] = {
       {"defaults", {}, 60, 15, 30, 1},
       {"documents' own time-out", {.timeoutSeconds = 10}, 10, 15, 30, 1},
-      {"all given", {.timeoutSeconds = 5, .connectTimeoutSeconds = 2, .lowSpeedSeconds = 3, .lowSpeedBytesPerSecond = 100}, 5, 2, 3, 100},
-      {"zero", {.timeoutSeconds = 0, .connectTimeoutSeconds = 0, .lowSpeedSeconds = 0, .lowSpeedBytesPerSecond = 0}, 60, 15, 30, 1},
-      {"nonsense", {.timeoutSeconds = nan, .connectTimeoutSeconds = -1, .lowSpeedSeconds = nan, .lowSpeedBytesPerSecond = -5}, 60, 15, 30, 1},
+      {"all given",
+       {.timeoutSeconds = 5, .connectTimeoutSeconds = 2, .lowSpeedSeconds = 3, .lowSpeedBytesPerSecond = 100},
+       5,
+       2,
+       3,
+       100},
+      {"zero",
+       {.timeoutSeconds = 0, .connectTimeoutSeconds = 0, .lowSpeedSeconds = 0, .lowSpeedBytesPerSecond = 0},
+       60,
+       15,
+       30,
+       1},
+      {"nonsense",
+       {.timeoutSeconds = nan, .connectTimeoutSeconds = -1, .lowSpeedSeconds = nan, .lowSpeedBytesPerSecond = -5},
+       60,
+       15,
+       30,
+       1},
   };
   backend_->Respond(kOps + "/config", ScriptedResponse{200, "config", ""});
   std::vector<std::shared_ptr<WebRequest>> requests;

@@ -1,5 +1,7 @@
 // Web requests over the real transport against a loopback server.
 
+#include "engine/net/web_request.h"
+
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -13,14 +15,12 @@
 #include "engine/core/component.h"
 #include "engine/core/coroutine.h"
 #include "engine/core/game_object.h"
-
 #include "engine/net/curl_web_backend.h"
-#include "engine/net/web_request.h"
 #include "engine/net/web_service.h"
-#include "web_test_helpers.h"
 #include "support/loopback_server.h"
-#include "support/tls_certificate.h"
 #include "support/test_world.h"
+#include "support/tls_certificate.h"
+#include "web_test_helpers.h"
 
 namespace {
 
@@ -318,14 +318,14 @@ TEST_F(WebRequestTest, HttpsNeverRedirectsToPlainHttp) {
     res.set_content("hello, secure rider", "text/plain");
   });
   secure.server().Get("/to-https", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
-  secure.server().Get("/to-http", [plain](const httplib::Request&, httplib::Response& res) { res.set_redirect(plain); });
+  secure.server().Get("/to-http",
+                      [plain](const httplib::Request&, httplib::Response& res) { res.set_redirect(plain); });
   WebService service(std::make_unique<engine::CurlWebBackend>(tls.certificate), dir_);
   ScopedCurrentService current(&service);
 
   // Plain http may still move up to https.
-  server_.server().Get("/up", [&secure](const httplib::Request&, httplib::Response& res) {
-    res.set_redirect(secure.url("/hello"));
-  });
+  server_.server().Get(
+      "/up", [&secure](const httplib::Request&, httplib::Response& res) { res.set_redirect(secure.url("/hello")); });
   auto kept = WebRequest::Get(secure.url("/to-https"));
   auto downgraded = WebRequest::Get(secure.url("/to-http"));
   auto upgraded = WebRequest::Get(server_.url("/up"));

@@ -3,8 +3,8 @@
 #include "engine/render/image_io.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <stb/stb_image_write.h>
+#include <sys/stat.h>
 
 #include <fstream>
 

@@ -2,6 +2,8 @@
 // glyph it was damaged in without reading outside its bytes (the sanitizer build proves the
 // second). The damage is a fixed table plus a fixed-seed sweep, so every run tries the same fonts.
 
+#include "engine/text/font_check.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "engine/core/application.h"
-#include "engine/text/font_check.h"
 #include "text_fixture.h"
 
 namespace text_testing {
@@ -80,7 +81,8 @@ class FontCheckTest : public TextTest {
       return;
     }
     EXPECT_EQ(ErrorCount(), 0);
-    for (char32_t c : std::u32string(U"Highway Throttle 0123456789 ÁÉÍÓÚÑ¿¡ ßÄÖÜ€…")) glyphs.push_back(loaded->GlyphIndex(c));
+    for (char32_t c : std::u32string(U"Highway Throttle 0123456789 ÁÉÍÓÚÑ¿¡ ßÄÖÜ€…"))
+      glyphs.push_back(loaded->GlyphIndex(c));
     for (int g : glyphs) {
       const auto bitmap = loaded->Rasterize(g, loaded->Scale(48));
       EXPECT_EQ(bitmap.coverage.size(), size_t(bitmap.width) * size_t(bitmap.height));
@@ -115,39 +117,54 @@ TEST_F(FontCheckTest, EachKindOfDamageIsRefused) {
     std::vector<int> glyphs;
   };
   const Damage cases[] = {
-      {"glyph offset past the glyph table", [&](FontBytes& f) { f.Set32(f.Table("loca").offset + (a + 1) * 4, 0x7FFFFFF0); }, {a}},
-      {"glyph offsets out of order", [&](FontBytes& f) { f.Set32(f.Table("loca").offset + a * 4, f.U32(f.Table("loca").offset + (a + 1) * 4) + 4); }, {a}},
+      {"glyph offset past the glyph table",
+       [&](FontBytes& f) { f.Set32(f.Table("loca").offset + (a + 1) * 4, 0x7FFFFFF0); },
+       {a}},
+      {"glyph offsets out of order",
+       [&](FontBytes& f) { f.Set32(f.Table("loca").offset + a * 4, f.U32(f.Table("loca").offset + (a + 1) * 4) + 4); },
+       {a}},
       {"glyph-offset table cut off", [](FontBytes& f) { f.Set32(f.Record("loca") + 12, 16); }, {}},
       {"contour count past the glyph", [&](FontBytes& f) { f.Set16(f.GlyphStart(a), 0x7FFF); }, {a}},
       {"contour ends out of order", [&](FontBytes& f) { f.Set16(f.GlyphStart(a) + 10, 0xFFFF); }, {a}},
-      {"instructions past the glyph", [&](FontBytes& f) {
+      {"instructions past the glyph",
+       [&](FontBytes& f) {
          const size_t g = f.GlyphStart(a);
          f.Set16(g + 10 + f.Contours(a) * 2, 0xFFFF);
-       }, {a}},
-      {"composite containing itself", [&](FontBytes& f) { f.Set16(f.GlyphStart(composite) + 12, composite); }, {composite}},
+       },
+       {a}},
+      {"composite containing itself",
+       [&](FontBytes& f) { f.Set16(f.GlyphStart(composite) + 12, composite); },
+       {composite}},
       {"composite naming no glyph", [&](FontBytes& f) { f.Set16(f.GlyphStart(composite) + 12, 0xFFFF); }, {composite}},
-      {"composite placed by point numbers", [&](FontBytes& f) {
+      {"composite placed by point numbers",
+       [&](FontBytes& f) {
          const size_t at = f.GlyphStart(composite) + 10;
          f.Set16(at, f.U16(at) & ~2u);
-       }, {composite}},
+       },
+       {composite}},
       {"no long metrics", [](FontBytes& f) { f.Set16(f.Table("hhea").offset + 34, 0); }, {}},
       {"metrics cut off", [](FontBytes& f) { f.Set32(f.Record("hmtx") + 12, 100); }, {}},
       {"more glyphs than the tables hold", [](FontBytes& f) { f.Set16(f.Table("maxp").offset + 4, 0xFFFF); }, {}},
       {"unknown glyph-offset format", [](FontBytes& f) { f.Set16(f.Table("head").offset + 50, 5); }, {}},
       {"header cut off", [](FontBytes& f) { f.Set32(f.Record("hhea") + 12, 20); }, {}},
-      {"character map of an unreadable kind", [](FontBytes& f) {
+      {"character map of an unreadable kind",
+       [](FontBytes& f) {
          const size_t cmap = f.Table("cmap").offset;
          // Every Unicode map of the packed font turned into the kind the rasteriser stops on.
          for (size_t i = 0; i < f.U16(cmap + 2); ++i) f.Set16(cmap + f.U32(cmap + 4 + i * 8 + 4), 2);
-       }, {}},
-      {"character map groups past its end", [](FontBytes& f) {
+       },
+       {}},
+      {"character map groups past its end",
+       [](FontBytes& f) {
          const size_t cmap = f.Table("cmap").offset;
          for (size_t i = 0; i < f.U16(cmap + 2); ++i) {
            const size_t sub = cmap + f.U32(cmap + 4 + i * 8 + 4);
            if (f.U16(sub) == 12) f.Set32(sub + 12, 0x00FFFFFF);
          }
-       }, {}},
-      {"character map search fields", [](FontBytes& f) {
+       },
+       {}},
+      {"character map search fields",
+       [](FontBytes& f) {
          const size_t cmap = f.Table("cmap").offset;
          for (size_t i = 0; i < f.U16(cmap + 2); ++i) {
            const size_t sub = cmap + f.U32(cmap + 4 + i * 8 + 4);
@@ -155,7 +172,8 @@ TEST_F(FontCheckTest, EachKindOfDamageIsRefused) {
          }
          // Only the first map left, which is the one of format 4.
          f.Set16(cmap + 2, 1);
-       }, {}},
+       },
+       {}},
       {"kerning pairs past the table", [](FontBytes& f) { f.Set16(f.Table("kern").offset + 10, 0xFFFF); }, {}},
   };
   for (const auto& c : cases) {
@@ -182,7 +200,8 @@ TEST_F(FontCheckTest, ASweepOfRandomDamageNeverReadsOutsideTheFont) {
     // Mostly one spot, sometimes a burst, as a bad copy or a bad disk would leave.
     const size_t spot = table.offset + random() % table.length;
     const size_t burst = random() % 4 == 0 ? 1 + random() % 16 : 1;
-    for (size_t k = 0; k < burst && spot + k < table.offset + table.length; ++k) damaged.bytes()[spot + k] = char(random());
+    for (size_t k = 0; k < burst && spot + k < table.offset + table.length; ++k)
+      damaged.bytes()[spot + k] = char(random());
     if (std::string(tag) == "loca") {
       const int g = int((spot - table.offset) / 4);
       glyphs = {std::max(g - 1, 0), g};
