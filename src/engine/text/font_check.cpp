@@ -1,5 +1,6 @@
 #include "engine/text/font_check.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -201,6 +202,95 @@ const char* CheckKerning(const Bytes& kern) {
   return kern.Has(18, uint64_t{kern.U16(10)} * 6) ? nullptr : "the kerning table is cut off";
 }
 
+// The highest index a coverage table can give, or -1 when it covers nothing the rasteriser reads.
+int64_t HighestCoverageIndex(const Bytes& coverage, const char*& why) {
+  if (!coverage.Has(0, 4)) return why = "a kerning coverage table is cut off", -1;
+  const size_t count = coverage.U16(2);
+  switch (coverage.U16(0)) {
+    case 1:
+      if (!coverage.Has(4, count * 2)) return why = "a kerning coverage table is cut off", -1;
+      return static_cast<int64_t>(count) - 1;
+    case 2: {
+      if (!coverage.Has(4, count * 6)) return why = "a kerning coverage table is cut off", -1;
+      int64_t highest = -1;
+      for (size_t r = 0; r < count; ++r) {
+        const size_t record = 4 + r * 6;
+        const int64_t span = int64_t{coverage.U16(record + 2)} - coverage.U16(record);
+        if (span >= 0) highest = std::max(highest, int64_t{coverage.U16(record + 4)} + span);
+      }
+      return highest;
+    }
+    default:
+      return -1;
+  }
+}
+
+bool ClassesReadable(const Bytes& classes) {
+  if (!classes.Has(0, 2)) return false;
+  switch (classes.U16(0)) {
+    case 1:
+      return classes.Has(0, 6) && classes.Has(6, uint64_t{classes.U16(4)} * 2);
+    case 2:
+      return classes.Has(0, 4) && classes.Has(4, uint64_t{classes.U16(2)} * 6);
+    default:
+      return true;
+  }
+}
+
+// Pair kerning as the rasteriser reads it: every lookup's header, and for pair lookups every
+// subtable, coverage, pair set and class table it may reach for any pair of glyphs.
+const char* CheckPairPositioning(const Bytes& pair) {
+  if (!pair.Has(0, 8)) return "a kerning subtable is cut off";
+  const char* why = nullptr;
+  const int64_t highest = HighestCoverageIndex(pair.Sub(pair.U16(2), SIZE_MAX), why);
+  if (why || highest < 0) return why;
+  const bool advancesOnly = pair.U16(4) == 4 && pair.U16(6) == 0;
+  if (!advancesOnly) return nullptr;
+  switch (pair.U16(0)) {
+    case 1: {
+      const size_t sets = pair.U16(8);
+      // The set's offset and size are read before its index is compared with the count.
+      if (!pair.Has(10, (static_cast<uint64_t>(highest) + 1) * 2)) return "a kerning subtable is cut off";
+      for (int64_t k = 0; k <= highest; ++k) {
+        const size_t set = pair.U16(10 + static_cast<size_t>(k) * 2);
+        if (!pair.Has(set, 2)) return "a kerning pair set lies past its table";
+        if (static_cast<size_t>(k) < sets && !pair.Has(set + 2, uint64_t{pair.U16(set)} * 4)) {
+          return "a kerning pair set is cut off";
+        }
+      }
+      return nullptr;
+    }
+    case 2:
+      if (!pair.Has(0, 16)) return "a kerning subtable is cut off";
+      if (!ClassesReadable(pair.Sub(pair.U16(8), SIZE_MAX)) || !ClassesReadable(pair.Sub(pair.U16(10), SIZE_MAX))) {
+        return "a kerning class table is cut off";
+      }
+      if (!pair.Has(16, uint64_t{pair.U16(12)} * pair.U16(14) * 2)) return "a kerning class grid is cut off";
+      return nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+const char* CheckPositioning(const Bytes& gpos) {
+  if (!gpos.Has(0, 10)) return "the kerning table is cut off";
+  if (gpos.U16(0) != 1 || gpos.U16(2) != 0) return nullptr;  // not read by the rasteriser
+  const Bytes lookups = gpos.Sub(gpos.U16(8), SIZE_MAX);
+  if (!lookups.Has(0, 2) || !lookups.Has(2, uint64_t{lookups.U16(0)} * 2)) return "the kerning lookups are cut off";
+  for (size_t i = 0; i < lookups.U16(0); ++i) {
+    const size_t at = lookups.U16(2 + i * 2);
+    const Bytes lookup = lookups.Sub(at, SIZE_MAX);
+    if (!lookups.Has(at, 6) || !lookup.Has(6, uint64_t{lookup.U16(4)} * 2)) return "a kerning lookup is cut off";
+    if (lookup.U16(0) != 2) continue;
+    for (size_t t = 0; t < lookup.U16(4); ++t) {
+      const size_t sub = lookup.U16(6 + t * 2);
+      if (!lookup.Has(sub, 0)) return "a kerning subtable lies past its table";
+      if (const char* why = CheckPairPositioning(lookup.Sub(sub, SIZE_MAX))) return why;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 const char* CheckFontData(std::span<const unsigned char> data) {
@@ -211,9 +301,9 @@ const char* CheckFontData(std::span<const unsigned char> data) {
   if (tag != 0x00010000u && tag != 0x74727565u /* true */) return "not a TrueType font";
   const size_t tables = b.U16(4);
   if (tables == 0 || !b.Has(12, tables * 16)) return "table directory cut off";
-  Table head, hhea, hmtx, maxp, loca, glyf, cmap, kern;
+  Table head, hhea, hmtx, maxp, loca, glyf, cmap, kern, gpos;
   const std::pair<const char*, Table*> wanted[] = {{"head", &head}, {"hhea", &hhea}, {"hmtx", &hmtx}, {"maxp", &maxp},
-                                                   {"loca", &loca}, {"glyf", &glyf}, {"cmap", &cmap}, {"kern", &kern}};
+                                                   {"loca", &loca}, {"glyf", &glyf}, {"cmap", &cmap}, {"kern", &kern}, {"GPOS", &gpos}};
   for (size_t i = 0; i < tables; ++i) {
     const size_t record = 12 + i * 16;
     const Table table{b.U32(record + 8), b.U32(record + 12), true};
@@ -241,8 +331,10 @@ const char* CheckFontData(std::span<const unsigned char> data) {
   GlyphChecker checker(Bytes(data, loca), Bytes(data, glyf), locaFormat == 1, glyphs);
   if (const char* why = checker.CheckAll()) return why;
   if (const char* why = CheckCharacterMap(Bytes(data, cmap))) return why;
-  if (kern.present) return CheckKerning(Bytes(data, kern));
-  return nullptr;
+  if (kern.present) {
+    if (const char* why = CheckKerning(Bytes(data, kern))) return why;
+  }
+  return gpos.present ? CheckPositioning(Bytes(data, gpos)) : nullptr;
 }
 
 }  // namespace engine

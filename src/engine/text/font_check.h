@@ -7,8 +7,8 @@
 
 namespace engine {
 
-// Null when every glyph, its metrics, the character map and the kerning pairs can be read inside
-// `bytes`; otherwise why not, for the log.
+// Null when every glyph, its metrics, the character map and the kerning pairs (of both kerning
+// tables) can be read inside `bytes`; otherwise why not, for the log.
 const char* CheckFontData(std::span<const unsigned char> bytes);
 
 }  // namespace engine

@@ -175,6 +175,12 @@ TEST_F(FontCheckTest, EachKindOfDamageIsRefused) {
        },
        {}},
       {"kerning pairs past the table", [](FontBytes& f) { f.Set16(f.Table("kern").offset + 10, 0xFFFF); }, {}},
+      {"kerning lookups past the table",
+       [](FontBytes& f) {
+         const size_t gpos = f.Table("GPOS").offset;
+         f.Set16(gpos + f.U16(gpos + 8), 0xFFFF);
+       },
+       {}},
   };
   for (const auto& c : cases) {
     FontBytes damaged(packed_);
@@ -188,7 +194,7 @@ TEST_F(FontCheckTest, EachKindOfDamageIsRefused) {
 TEST_F(FontCheckTest, ASweepOfRandomDamageNeverReadsOutsideTheFont) {
   ASSERT_TRUE(font);
   const FontBytes original(packed_);
-  const char* tables[] = {"loca", "glyf", "hmtx", "hhea", "maxp", "cmap", "head", "kern"};
+  const char* tables[] = {"loca", "glyf", "hmtx", "hhea", "maxp", "cmap", "head", "kern", "GPOS"};
   std::mt19937 random(14);
   int refused = 0;
   constexpr int kFonts = 300;
