@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -202,16 +203,17 @@ const char* CheckKerning(const Bytes& kern) {
   return kern.Has(18, uint64_t{kern.U16(10)} * 6) ? nullptr : "the kerning table is cut off";
 }
 
-// The highest index a coverage table can give, or -1 when it covers nothing the rasteriser reads.
-int64_t HighestCoverageIndex(const Bytes& coverage, const char*& why) {
-  if (!coverage.Has(0, 4)) return why = "a kerning coverage table is cut off", -1;
+// The highest index a coverage table can give (-1 when it covers nothing the rasteriser reads), or
+// nothing when the table is cut off.
+std::optional<int64_t> HighestCoverageIndex(const Bytes& coverage) {
+  if (!coverage.Has(0, 4)) return std::nullopt;
   const size_t count = coverage.U16(2);
   switch (coverage.U16(0)) {
     case 1:
-      if (!coverage.Has(4, count * 2)) return why = "a kerning coverage table is cut off", -1;
+      if (!coverage.Has(4, count * 2)) return std::nullopt;
       return static_cast<int64_t>(count) - 1;
     case 2: {
-      if (!coverage.Has(4, count * 6)) return why = "a kerning coverage table is cut off", -1;
+      if (!coverage.Has(4, count * 6)) return std::nullopt;
       int64_t highest = -1;
       for (size_t r = 0; r < count; ++r) {
         const size_t record = 4 + r * 6;
@@ -241,9 +243,10 @@ bool ClassesReadable(const Bytes& classes) {
 // subtable, coverage, pair set and class table it may reach for any pair of glyphs.
 const char* CheckPairPositioning(const Bytes& pair) {
   if (!pair.Has(0, 8)) return "a kerning subtable is cut off";
-  const char* why = nullptr;
-  const int64_t highest = HighestCoverageIndex(pair.Sub(pair.U16(2), SIZE_MAX), why);
-  if (why || highest < 0) return why;
+  const std::optional<int64_t> covered = HighestCoverageIndex(pair.Sub(pair.U16(2), SIZE_MAX));
+  if (!covered) return "a kerning coverage table is cut off";
+  const int64_t highest = *covered;
+  if (highest < 0) return nullptr;
   const bool advancesOnly = pair.U16(4) == 4 && pair.U16(6) == 0;
   if (!advancesOnly) return nullptr;
   switch (pair.U16(0)) {
