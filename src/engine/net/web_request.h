@@ -61,7 +61,7 @@ class WebRequest : public AsyncOperation {
   static std::shared_ptr<WebRequest> Failed(const std::string& url, std::string error);
   void Complete(long responseCode, std::string error, std::string text);
 
-  // Set by the service that carries the transfer; it outlives its link only while running.
+  // The service carrying the transfer, for aborting it; expires with the service.
   std::weak_ptr<WebService*> service_;
   uint64_t id_ = 0;
   std::string url_;
