@@ -1,21 +1,53 @@
 #include "content/bike_tuning.h"
 
-#include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/store/atomic_file.h"
 
 namespace content {
 
 namespace {
 
-// A bike the physics, the gearbox and the steering can run: a zero mass or gear count would divide
-// by zero, a steer button that asks nothing (or the wrong way) bounds the tilt backwards.
-bool Rideable(const BikeTuning& b) {
-  return b.mass > 0.0f && b.drag >= 0.0f && b.moveSpeed >= 0.0f && b.wheelRadius > 0.05f && b.wheelBase > 0.5f &&
-         b.totalGears >= 1 && b.nextGearSpeed > 0.0f && b.steerButtonInput > 0.0f && b.steerScale >= 0.0f;
+// Ten bikes take a few kilobytes; anything near this is not a bike table.
+constexpr size_t kMaxTableBytes = 1u << 20;
+
+// A bike the physics, the gearbox and the steering can run, with values a real motorbike could
+// have: a zero mass or gear count would divide by zero, a denormal mass or an infinite speed turns
+// the ride's distance into not-a-number, a steer button that asks nothing (or the wrong way) bounds
+// the tilt backwards. Names the first value out of range; null when the bike is fine.
+const char* OutOfRange(const BikeTuning& b) {
+  const auto within = [](double value, double low, double high) { return value >= low && value <= high; };
+  struct Check {
+    const char* field;
+    bool ok;
+  };
+  const Check checks[] = {
+      {"price", b.price >= 0},
+      {"wheelRadius", within(b.wheelRadius, 0.05, 2.0)},
+      {"wheelBase", within(b.wheelBase, 0.5, 5.0)},
+      {"tankLength", within(b.tankLength, 0.0, 5.0)},
+      {"seatHeight", within(b.seatHeight, 0.0, 5.0)},
+      {"handlebarHeight", within(b.handlebarHeight, 0.0, 5.0)},
+      {"fairing", within(b.fairing, 0, 2)},
+      {"moveSpeed", within(b.moveSpeed, 0.0, 1.0e7)},
+      {"mass", within(b.mass, 1.0, 1.0e5)},
+      {"drag", within(b.drag, 0.0, 1.0e3)},
+      {"leanValue", within(b.leanValue, 0.0, 10.0)},
+      {"leanSpeed", within(b.leanSpeed, 0.0, 1.0e3)},
+      {"steerButtonInput", b.steerButtonInput > 0.0f && b.steerButtonInput <= 1.0f},
+      {"totalGears", within(b.totalGears, 1, 20)},
+      {"nextGearSpeed", b.nextGearSpeed > 0.0f && b.nextGearSpeed <= 1.0e4f},
+      {"PitchMin", b.PitchMin > 0.0f && b.PitchMin <= 4.0f},
+      {"PitchMax", within(b.PitchMax, b.PitchMin, 4.0)},
+      {"steerScale", within(b.steerScale, 0.0, 1.0)},
+  };
+  // Comparisons with not-a-number are false, so it fails every check above.
+  for (const Check& check : checks) {
+    if (!check.ok) return check.field;
+  }
+  return nullptr;
 }
 
 // The keyboard and tilt steering scales of the built-in bikes, in garage order: each near the
@@ -48,29 +80,27 @@ const std::vector<BikeTuning>& DefaultBikeTunings() {
 }
 
 std::vector<BikeTuning> LoadBikeTunings(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    engine::Log::Error("Bike table " + file.string() + " is missing; riding the built-in bikes");
+  std::string text;
+  std::string error;
+  if (!engine::ReadWholeFile(file, text, kMaxTableBytes, &error)) {
+    engine::Log::Error("Bike table " + file.string() + " cannot be read (" + error + "); riding the built-in bikes");
     return DefaultBikeTunings();
   }
-  std::stringstream text;
-  text << in.rdbuf();
   // Checked here rather than left to the record reader, so a broken file gives one line, not two.
-  const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
+  const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
   if (document.is_discarded() || !document.is_object()) {
     engine::Log::Error("Bike table " + file.string() + " is not a JSON object; riding the built-in bikes");
     return DefaultBikeTunings();
   }
-  const std::optional<BikeTable> table = engine::FromJson<BikeTable>(text.str());
+  const std::optional<BikeTable> table = engine::FromJson<BikeTable>(text);
   if (!table || table->bikes.empty()) {
     engine::Log::Error("Bike table " + file.string() + " holds no bikes; riding the built-in bikes");
     return DefaultBikeTunings();
   }
   for (const BikeTuning& bike : table->bikes) {
-    if (!Rideable(bike)) {
-      engine::Log::Error(
-          "Bike table " + file.string() + ": bike \"" + bike.name +
-          "\" cannot ride (mass, drag, wheels, gears or steering out of range); riding the built-in bikes");
+    if (const char* field = OutOfRange(bike)) {
+      engine::Log::Error("Bike table " + file.string() + ": bike \"" + bike.name + "\" cannot ride (" + field +
+                         " out of range); riding the built-in bikes");
       return DefaultBikeTunings();
     }
   }

@@ -2,6 +2,7 @@
 // dropdown), and pushing texts to the registered labels, including those that appear during a load.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -131,19 +132,28 @@ TEST_F(LocalizationTest, ReadingStopsAtAShortLineKeepingWhatCameBefore) {
 TEST_F(LocalizationTest, MissingOrDamagedResourceLogsOneLineAndLabelsKeepTheirEnglish) {
   struct Case {
     const char* what;
-    std::optional<std::string> text;  // nothing: no file at all
+    std::optional<std::string> text;  // nothing: read `path` instead
+    std::string path;
     const char* line;
   };
-  const Case cases[] = {{"missing", std::nullopt, "cannot read"},
-                        {"empty", std::string(""), "names no language"},
-                        {"no language column", std::string("KEY\nPLAY\n"), "names no language"}};
+  const std::filesystem::path fifo = world.dataDir() / "MultiLanguageFifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const Case cases[] = {
+      {"missing", std::nullopt, (world.dataDir() / "nowhere" / "MultiLanguageData").string(), "cannot read"},
+      {"empty", std::string(""), "", "names no language"},
+      {"no language column", std::string("KEY\nPLAY\n"), "", "names no language"},
+      {"far too large", "KEY\tEnglish\tSpanish\n" + std::string(5u << 20, 'x'), "", "larger than"},
+      // Reading either of these never ended.
+      {"a FIFO", std::nullopt, fifo.string(), "not a regular file"},
+      {"an endless device", std::nullopt, "/dev/zero", "not a regular file"},
+  };
   for (const Case& c : cases) {
     LanguageHandler::observers.clear();
     world.ClearLogs();
     if (c.text) {
       Reader(*c.text);
     } else {
-      ReaderOf((world.dataDir() / "nowhere" / "MultiLanguageData").string());
+      ReaderOf(c.path);
     }
     ui::Text* label = Translated("PLAY", "PLAY");
     LanguageHandler* handler = Handler();

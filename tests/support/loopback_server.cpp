@@ -9,17 +9,25 @@
 
 namespace testing_support {
 
-LoopbackServer::LoopbackServer() {
+LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) { Start(); }
+
+LoopbackServer::LoopbackServer(const std::string& certificateFile, const std::string& keyFile)
+    : server_(std::make_unique<httplib::SSLServer>(certificateFile.c_str(), keyFile.c_str())), scheme_("https") {
+  if (!server_->is_valid()) throw std::runtime_error("LoopbackServer: the TLS certificate or key was refused");
+  Start();
+}
+
+void LoopbackServer::Start() {
   // One request per connection: an idle kept-alive client would otherwise hold stop() for seconds.
-  server_.set_keep_alive_max_count(1);
-  port_ = server_.bind_to_any_port("127.0.0.1");
+  server_->set_keep_alive_max_count(1);
+  port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("LoopbackServer: could not bind a port on 127.0.0.1");
   thread_ = std::thread([this] {
-    server_.listen_after_bind();
+    server_->listen_after_bind();
     ended_ = true;
   });
   // stop() is ignored until the accept loop runs, so the destructor must not come before it.
-  while (!server_.is_running() && !ended_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (!server_->is_running() && !ended_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   if (ended_) {
     thread_.join();
     throw std::runtime_error("LoopbackServer: the server did not start");
@@ -32,12 +40,12 @@ LoopbackServer::~LoopbackServer() {
     stopping_ = true;
   }
   stopped_.notify_all();
-  server_.stop();
+  server_->stop();
   thread_.join();
 }
 
 std::string LoopbackServer::url(const std::string& path) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + path;
+  return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
 }
 
 bool LoopbackServer::Sleep(std::chrono::milliseconds duration) {

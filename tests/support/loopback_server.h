@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,13 +21,15 @@ namespace testing_support {
 class LoopbackServer {
  public:
   LoopbackServer();  // returns once the server accepts connections
+  // Over TLS with this certificate and key (PEM files): url() then starts with "https://".
+  LoopbackServer(const std::string& certificateFile, const std::string& keyFile);
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-  httplib::Server& server() { return server_; }
+  httplib::Server& server() { return *server_; }
   int port() const { return port_; }
-  // "http://127.0.0.1:<port><path>"; `path` starts with '/'.
+  // "http://127.0.0.1:<port><path>" ("https://" over TLS); `path` starts with '/'.
   std::string url(const std::string& path) const;
 
   // For slow handlers: waits up to `duration`, but returns early once the server is shutting
@@ -37,7 +40,10 @@ class LoopbackServer {
   static int FreePort();
 
  private:
-  httplib::Server server_;
+  void Start();
+
+  std::unique_ptr<httplib::Server> server_;
+  std::string scheme_ = "http";
   int port_ = -1;
   std::atomic<bool> ended_{false};
   std::thread thread_;

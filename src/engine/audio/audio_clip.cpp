@@ -1,10 +1,9 @@
 #include "engine/audio/audio_clip.h"
 
 #include <cmath>
-#include <fstream>
-#include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/store/atomic_file.h"
 
 namespace engine {
 namespace {
@@ -43,19 +42,13 @@ std::shared_ptr<AudioClip> AudioClip::FromPcm16(std::string name, int channels, 
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file) {
   const std::string name = file.stem().string();
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec || size > kMaxWavFileBytes) {
-    Log::Error("WAV '" + file.string() + "' was not read: " + (ec ? ec.message() : "the file is too large"));
+  std::string bytes;
+  std::string error;
+  if (!ReadWholeFile(file, bytes, kMaxWavFileBytes, &error)) {
+    Log::Error("WAV '" + file.string() + "' was not read: " + error);
     return nullptr;
   }
-  std::vector<std::uint8_t> bytes(static_cast<size_t>(size));
-  std::ifstream in(file, std::ios::binary);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-    Log::Error("WAV '" + file.string() + "' was not read: the file could not be opened or read");
-    return nullptr;
-  }
-  return FromWav(name, bytes);
+  return FromWav(name, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace engine

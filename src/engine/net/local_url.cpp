@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <string_view>
+
+#include "engine/store/atomic_file.h"
 
 namespace engine {
 namespace {
@@ -46,7 +47,19 @@ bool PercentDecode(std::string_view text, std::string& out) {
 struct Target {
   std::filesystem::path path;
   std::string error;
+  bool fromAssetsOnly = false;
 };
+
+// Both sides resolved, so "assets/../x" and links out of the folder compare as where they lead.
+bool IsInside(const std::filesystem::path& real, const std::filesystem::path& folder) {
+  if (folder.empty()) return false;
+  std::error_code ec;
+  const std::filesystem::path root = std::filesystem::weakly_canonical(folder, ec);
+  if (ec || root.empty()) return false;
+  auto [rootEnd, realAt] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+  // A trailing separator leaves an empty last element on the folder's side.
+  return rootEnd == root.end() || (std::next(rootEnd) == root.end() && rootEnd->empty());
+}
 
 Target ResolveFileUrl(std::string_view rest) {
   // "file:///path" or "file://localhost/path"; any other host is not on this machine.
@@ -68,7 +81,7 @@ Target ResolveAssetUrl(std::string_view url, const std::filesystem::path& assets
   const bool escapes = relative.has_root_path() || std::any_of(relative.begin(), relative.end(),
                                                                 [](const auto& part) { return part == ".."; });
   if (escapes) return {{}, "asset path leaves the assets folder: " + name};
-  return {assetsDir / relative, {}};
+  return {assetsDir / relative, {}, true};
 }
 
 }  // namespace
@@ -77,32 +90,41 @@ bool IsLocalUrl(const std::string& url) {
   return StartsWithNoCase(url, kFileScheme) || StartsWithNoCase(url, kPackedScheme);
 }
 
-WebOutcome ServeLocalUrl(const std::string& url, const std::filesystem::path& assetsDir, ResponseBody& body) {
+WebOutcome ServeLocalUrl(const std::string& url, const LocalFolders& folders, ResponseBody& body) {
   const std::string_view view(url);
   const Target target = StartsWithNoCase(view, kFileScheme) ? ResolveFileUrl(view.substr(kFileScheme.size()))
-                                                            : ResolveAssetUrl(view, assetsDir);
+                                                            : ResolveAssetUrl(view, folders.assets);
   WebOutcome outcome;
   if (!target.error.empty()) {
     outcome.error = target.error;
     return outcome;
   }
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(target.path, ec)) {
+  const std::filesystem::path real = std::filesystem::weakly_canonical(target.path, ec);
+  const bool allowed =
+      !ec && (IsInside(real, folders.assets) || (!target.fromAssetsOnly && IsInside(real, folders.data)));
+  if (!allowed) {
+    outcome.error = target.fromAssetsOnly ? "asset path leaves the assets folder: " + target.path.string()
+                                          : "file URL outside the assets and data folders: " + target.path.string();
+    return outcome;
+  }
+  // A folder, device or FIFO is no file to serve (and reading the last two never ends).
+  if (!std::filesystem::is_regular_file(real, ec)) {
     outcome.responseCode = 404;
     outcome.error = "file not found: " + target.path.string();
     return outcome;
   }
-  std::ifstream in(target.path, std::ios::binary);
-  char chunk[64 * 1024];
-  while (in) {
-    in.read(chunk, sizeof chunk);
-    // A full body stops here; the body itself carries the "too large" error.
-    if (in.gcount() > 0 && !body.Append(chunk, static_cast<size_t>(in.gcount()))) break;
-  }
-  if (in.bad() || (!in.eof() && body.error().empty())) {
-    outcome.error = "could not read " + target.path.string();
+  if (std::filesystem::file_size(real, ec) > body.maxBytes() && !ec) {
+    outcome.error = "body too large (limit " + std::to_string(body.maxBytes()) + " bytes)";
     return outcome;
   }
+  std::string bytes;
+  std::string why;
+  if (!ReadWholeFile(real, bytes, body.maxBytes(), &why)) {
+    outcome.error = why;
+    return outcome;
+  }
+  if (!body.Append(bytes.data(), bytes.size())) return outcome;
   outcome.responseCode = 200;
   return outcome;
 }

@@ -1,5 +1,6 @@
 #include "engine/net/response_body.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,8 +13,16 @@ ResponseBody::ResponseBody(size_t maxBytes, std::filesystem::path file)
   if (file_.empty()) return;
   part_ = file_;
   part_ += ".part";
-  out_ = std::fopen(part_.c_str(), "wb");
-  if (!out_) error_ = "could not write " + part_.string() + ": " + std::strerror(errno);
+  // A .part left by an earlier run goes first; then it is made afresh, never through a link someone
+  // planted under that name.
+  ::unlink(part_.c_str());
+  const int fd = ::open(part_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd >= 0) out_ = ::fdopen(fd, "wb");
+  if (!out_) {
+    error_ = "could not write " + part_.string() + ": " + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    part_.clear();
+  }
 }
 
 ResponseBody::~ResponseBody() { Discard(); }

@@ -16,12 +16,19 @@ void ScriptedWebBackend::Respond(const std::string& url, Responder responder) {
 void ScriptedWebBackend::Clear() {
   std::lock_guard lock(mutex_);
   responders_.clear();
-  requests_.clear();
+  transfers_.clear();
 }
 
 std::vector<std::string> ScriptedWebBackend::requests() const {
   std::lock_guard lock(mutex_);
-  return requests_;
+  std::vector<std::string> urls;
+  for (const auto& t : transfers_) urls.push_back(t.url);
+  return urls;
+}
+
+std::vector<WebTransfer> ScriptedWebBackend::transfers() const {
+  std::lock_guard lock(mutex_);
+  return transfers_;
 }
 
 ScriptedWebBackend::Responder ScriptedWebBackend::Find(const std::string& url) const {
@@ -34,7 +41,8 @@ void ScriptedWebBackend::Start(const WebTransfer& transfer) {
   Responder responder;
   {
     std::lock_guard lock(mutex_);
-    requests_.push_back(transfer.url);
+    transfers_.push_back(transfer);
+    transfers_.back().body = nullptr;
     responder = Find(transfer.url);
   }
   WebOutcome outcome;

@@ -32,6 +32,8 @@ class ScriptedWebBackend : public WebBackend {
   void Clear();
   // Every URL asked for so far, in order.
   std::vector<std::string> requests() const;
+  // The same transfers with the limits they were started with (no body).
+  std::vector<WebTransfer> transfers() const;
 
   void Start(const WebTransfer& transfer) override;
   void Run(std::chrono::milliseconds maxWait, std::vector<WebOutcome>& finished) override;
@@ -42,7 +44,7 @@ class ScriptedWebBackend : public WebBackend {
 
   mutable std::mutex mutex_;
   std::map<std::string, Responder> responders_;
-  std::vector<std::string> requests_;
+  std::vector<WebTransfer> transfers_;
   std::vector<WebOutcome> finished_;  // worker thread only
 };
 

@@ -15,7 +15,11 @@ namespace engine {
 struct WebTransfer {
   uint64_t id = 0;
   std::string url;
-  double timeoutSeconds = 0;  // 0: none
+  // Positive, as the service has settled them.
+  double timeoutSeconds = 0;
+  double connectTimeoutSeconds = 0;
+  double lowSpeedSeconds = 0;
+  long lowSpeedBytesPerSecond = 0;
   // Owned by the service; valid until the backend reports this transfer finished.
   ResponseBody* body = nullptr;
 };
@@ -30,6 +34,9 @@ class WebBackend {
  public:
   virtual ~WebBackend() = default;
   virtual void Start(const WebTransfer& transfer) = 0;
+  // Aborts a transfer started and not yet reported finished; it is then never reported. Backends
+  // that finish every transfer within Start need not override it.
+  virtual void Cancel(uint64_t /*id*/) {}
   // Moves transfers on and appends the finished ones, waiting at most `maxWait` for activity when
   // none has finished yet.
   virtual void Run(std::chrono::milliseconds maxWait, std::vector<WebOutcome>& finished) = 0;

@@ -32,6 +32,20 @@ std::shared_ptr<WebRequest> WebRequest::Failed(const std::string& url, std::stri
   return request;
 }
 
+WebRequest::~WebRequest() {
+  // Nobody can read the answer any more, so the transfer need not go on.
+  if (!isDone()) {
+    if (auto service = service_.lock()) (*service)->Cancel(id_);
+  }
+}
+
+void WebRequest::Cancel() {
+  if (isDone()) return;
+  if (auto service = service_.lock()) (*service)->Cancel(id_);
+  service_.reset();
+  Complete(0, "cancelled", {});
+}
+
 void WebRequest::Complete(long responseCode, std::string error, std::string text) {
   responseCode_ = responseCode;
   error_ = std::move(error);

@@ -4,6 +4,7 @@
 // done with every field final.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,14 +13,27 @@
 
 namespace engine {
 
+class WebService;
+
+// Every transfer ends: a silent or trickling server runs into one of these limits. A limit that is
+// not a positive number stands for its default.
 struct RequestOptions {
-  double timeoutSeconds = 0;  // 0: no time-out
+  static constexpr double kDefaultTimeoutSeconds = 60;
+  static constexpr double kDefaultConnectTimeoutSeconds = 15;
+  static constexpr double kDefaultLowSpeedSeconds = 30;
+  // The whole transfer, from the start to the last byte.
+  double timeoutSeconds = kDefaultTimeoutSeconds;
+  double connectTimeoutSeconds = kDefaultConnectTimeoutSeconds;
+  // Fewer than lowSpeedBytesPerSecond for this long aborts the transfer.
+  double lowSpeedSeconds = kDefaultLowSpeedSeconds;
+  long lowSpeedBytesPerSecond = 1;
   // More than this aborts the transfer with "body too large" (downloads included).
   size_t maxBodyBytes = 8 * 1024 * 1024;
 };
 
-// Dropping the request does not cancel its transfer; the result is discarded (a download still
-// lands in its file).
+// Cancel, or dropping the last reference to the request (its owner destroyed, the coroutine that
+// awaited it stopped), aborts a transfer still on the network; a download then leaves its file as
+// it was. Answers that need no network (local files, a scripted responder) are only discarded.
 class WebRequest : public AsyncOperation {
  public:
   static std::shared_ptr<WebRequest> Get(const std::string& url, const RequestOptions& options = {});
@@ -35,6 +49,10 @@ class WebRequest : public AsyncOperation {
   // The body (also for an HTTP error status); empty for downloads and transport errors.
   const std::string& text() const { return text_; }
 
+  // Ends the request at once with the error "cancelled" and aborts its transfer. Nothing when done.
+  void Cancel();
+  ~WebRequest() override;
+
  private:
   friend class WebService;
   explicit WebRequest(std::string url) : url_(std::move(url)) {}
@@ -43,6 +61,9 @@ class WebRequest : public AsyncOperation {
   static std::shared_ptr<WebRequest> Failed(const std::string& url, std::string error);
   void Complete(long responseCode, std::string error, std::string text);
 
+  // The service carrying the transfer, for aborting it; expires with the service.
+  std::weak_ptr<WebService*> service_;
+  uint64_t id_ = 0;
   std::string url_;
   std::string error_;
   long responseCode_ = 0;

@@ -1,12 +1,12 @@
 #include "engine/net/web_service.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/net/curl_web_backend.h"
-#include "engine/net/local_url.h"
 
 namespace engine {
 namespace {
@@ -19,10 +19,25 @@ constexpr std::chrono::milliseconds kMaxTransferWait{250};
 
 constexpr const char* kStoppedError = "web service stopped";
 
+double PositiveOr(double value, double fallback) { return value > 0 ? value : fallback; }
+
+// A limit left at zero, negative or not a number would let a silent server hold the request for
+// ever, so it takes its default.
+RequestOptions Settled(RequestOptions options) {
+  options.timeoutSeconds = PositiveOr(options.timeoutSeconds, RequestOptions::kDefaultTimeoutSeconds);
+  options.connectTimeoutSeconds =
+      PositiveOr(options.connectTimeoutSeconds, RequestOptions::kDefaultConnectTimeoutSeconds);
+  options.lowSpeedSeconds = PositiveOr(options.lowSpeedSeconds, RequestOptions::kDefaultLowSpeedSeconds);
+  if (options.lowSpeedBytesPerSecond <= 0) options.lowSpeedBytesPerSecond = RequestOptions{}.lowSpeedBytesPerSecond;
+  return options;
+}
+
 }  // namespace
 
-WebService::WebService(std::unique_ptr<WebBackend> backend, std::filesystem::path assetsDir)
-    : assetsDir_(assetsDir.empty() ? Application::assetsPath() : std::move(assetsDir)) {
+WebService::WebService(std::unique_ptr<WebBackend> backend, std::filesystem::path assetsDir,
+                       std::filesystem::path dataDir)
+    : folders_{assetsDir.empty() ? Application::assetsPath() : std::move(assetsDir),
+               dataDir.empty() ? Application::persistentDataPath() : std::move(dataDir)} {
   StartWorker(std::move(backend));
 }
 
@@ -43,7 +58,7 @@ WebService& WebService::Install(Engine& engine, std::unique_ptr<WebBackend> back
     service->StartWorker(std::move(backend));
     return *service;
   }
-  auto service = std::make_unique<WebService>(std::move(backend), engine.config().assetsDir);
+  auto service = std::make_unique<WebService>(std::move(backend), engine.config().assetsDir, engine.config().dataDir);
   WebService& made = *service;
   engine.AddService(std::move(service));
   return made;
@@ -72,6 +87,7 @@ void WebService::Stop() {
   submitted_.clear();
   for (auto& [id, job] : inFlight_) unfinished.push_back(std::move(job));
   inFlight_.clear();
+  cancelled_.clear();
   immediatePending_ = 0;
   networkPending_ = 0;
   if (!unfinished.empty()) {
@@ -104,8 +120,10 @@ std::string WebService::LoggableUrl(const std::string& url) {
   const size_t scheme = shown.find("://");
   if (scheme == std::string::npos) return shown;
   const size_t hostStart = scheme + 3;
-  const size_t at = shown.find('@', hostStart);
-  if (at != std::string::npos && at < shown.find('/', hostStart)) shown.erase(hostStart, at + 1 - hostStart);
+  // The credentials end at the last '@' before the path: a password may hold '@' itself.
+  const size_t authorityEnd = shown.find('/', hostStart);
+  const size_t at = shown.rfind('@', authorityEnd == std::string::npos ? std::string::npos : authorityEnd - 1);
+  if (at != std::string::npos && at >= hostStart) shown.erase(hostStart, at + 1 - hostStart);
   return shown;
 }
 
@@ -115,7 +133,7 @@ std::shared_ptr<WebRequest> WebService::Submit(const std::string& url, const std
   Job job;
   job.url = url;
   job.file = file;
-  job.options = options;
+  job.options = Settled(options);
   job.request = request;
   job.immediate = IsLocalUrl(url) || backend_->answersAtOnce();
   {
@@ -126,11 +144,30 @@ std::shared_ptr<WebRequest> WebService::Submit(const std::string& url, const std
     } else {
       ++networkPending_;
     }
+    request->id_ = job.id;
     submitted_.push_back(std::move(job));
   }
+  request->service_ = link_;
   wake_.notify_one();
   backend_->Wake();
   return request;
+}
+
+void WebService::Cancel(uint64_t id) {
+  {
+    std::lock_guard lock(mutex_);
+    auto it = std::find_if(submitted_.begin(), submitted_.end(), [id](const Job& job) { return job.id == id; });
+    if (it != submitted_.end()) {
+      // Local and scripted answers cost nothing and are promised to the next Poll; they just go unread.
+      if (it->immediate) return;
+      --networkPending_;
+      submitted_.erase(it);
+      return;
+    }
+    cancelled_.push_back(id);
+  }
+  wake_.notify_one();
+  if (backend_) backend_->Wake();
 }
 
 void WebService::Poll() {
@@ -147,11 +184,12 @@ void WebService::Poll() {
     results.swap(completed_);
   }
   for (auto& r : results) {
+    auto request = r.request.lock();
+    // Cancelled while its answer was on the way: the caller has moved on.
+    if (request && request->isDone()) continue;
     if (!r.error.empty()) Log::Error("Web request to " + LoggableUrl(r.url) + " failed: " + r.error);
     // A request its caller let go of simply has nobody to tell.
-    if (auto request = r.request.lock()) {
-      request->Complete(r.responseCode, std::move(r.error), std::move(r.text));
-    }
+    if (request) request->Complete(r.responseCode, std::move(r.error), std::move(r.text));
   }
 }
 
@@ -160,13 +198,16 @@ void WebService::WorkerLoop() {
   std::vector<WebOutcome> outcomes;
   for (;;) {
     std::vector<Job> batch;
+    std::vector<uint64_t> cancelled;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return stopping_ || !submitted_.empty() || !inFlight_.empty(); });
       if (stopping_) return;
       batch.swap(submitted_);
+      cancelled.swap(cancelled_);
     }
     for (auto& job : batch) StartJob(std::move(job), finished);
+    AbortCancelled(cancelled);
     // Local answers must not wait behind the network.
     Deliver(finished);
     if (inFlight_.empty()) continue;
@@ -181,6 +222,24 @@ void WebService::WorkerLoop() {
     }
     Deliver(finished);
   }
+}
+
+void WebService::AbortCancelled(const std::vector<uint64_t>& ids) {
+  int aborted = 0;
+  for (uint64_t id : ids) {
+    auto it = inFlight_.find(id);
+    if (it == inFlight_.end()) continue;  // finished meanwhile
+    backend_->Cancel(id);
+    // With the job goes its body, and with that a download's .part.
+    inFlight_.erase(it);
+    ++aborted;
+  }
+  if (aborted == 0) return;
+  {
+    std::lock_guard lock(mutex_);
+    networkPending_ -= aborted;
+  }
+  delivered_.notify_all();
 }
 
 void WebService::Deliver(std::vector<Result>& finished) {
@@ -207,13 +266,16 @@ void WebService::StartJob(Job job, std::vector<Result>& finished) {
     return;
   }
   if (IsLocalUrl(job.url)) {
-    finished.push_back(Finish(job, ServeLocalUrl(job.url, assetsDir_, *job.body)));
+    finished.push_back(Finish(job, ServeLocalUrl(job.url, folders_, *job.body)));
     return;
   }
   WebTransfer transfer;
   transfer.id = job.id;
   transfer.url = job.url;
   transfer.timeoutSeconds = job.options.timeoutSeconds;
+  transfer.connectTimeoutSeconds = job.options.connectTimeoutSeconds;
+  transfer.lowSpeedSeconds = job.options.lowSpeedSeconds;
+  transfer.lowSpeedBytesPerSecond = job.options.lowSpeedBytesPerSecond;
   transfer.body = job.body.get();
   const uint64_t id = job.id;
   inFlight_.emplace(id, std::move(job));

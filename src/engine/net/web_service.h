@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/engine_service.h"
+#include "engine/net/local_url.h"
 #include "engine/net/response_body.h"
 #include "engine/net/web_backend.h"
 #include "engine/net/web_request.h"
@@ -26,9 +27,11 @@ class Engine;
 
 class WebService : public EngineService {
  public:
-  // A null backend means the real transport (libcurl); an empty assetsDir means
-  // Application::assetsPath() as it is now.
-  explicit WebService(std::unique_ptr<WebBackend> backend = nullptr, std::filesystem::path assetsDir = {});
+  // A null backend means the real transport (libcurl); an empty assetsDir or dataDir means
+  // Application::assetsPath() or persistentDataPath() as it is now. file:// URLs may read from
+  // those two folders only.
+  explicit WebService(std::unique_ptr<WebBackend> backend = nullptr, std::filesystem::path assetsDir = {},
+                      std::filesystem::path dataDir = {});
   // Aborts transfers in flight; their requests finish at once with "web service stopped".
   ~WebService() override;
   WebService(const WebService&) = delete;
@@ -86,14 +89,17 @@ class WebService : public EngineService {
   std::shared_ptr<WebRequest> Submit(const std::string& url, const std::filesystem::path& file,
                                      const RequestOptions& options);
   static void ReportMissingService();
+  // Main thread, from the request: drops the job or has the worker abort its transfer.
+  void Cancel(uint64_t id);
 
   void WorkerLoop();
   void StartJob(Job job, std::vector<Result>& finished);
   void Deliver(std::vector<Result>& finished);
+  void AbortCancelled(const std::vector<uint64_t>& ids);
   static Result Finish(Job& job, const WebOutcome& outcome);
 
   std::unique_ptr<WebBackend> backend_;
-  std::filesystem::path assetsDir_;
+  LocalFolders folders_;
   std::mutex mutex_;
   uint64_t nextId_ = 1;
   std::condition_variable wake_;       // worker: new work or stopping
@@ -104,6 +110,9 @@ class WebService : public EngineService {
   double networkWait_ = 0.0;
   std::vector<Job> submitted_;
   std::vector<Result> completed_;
+  std::vector<uint64_t> cancelled_;  // network jobs the worker is to abort
+  // What requests hold to reach this service; gone with it.
+  std::shared_ptr<WebService*> link_ = std::make_shared<WebService*>(this);
 
   std::map<uint64_t, Job> inFlight_;  // worker thread
   std::thread worker_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/store/atomic_file.h"
 
 // The only place the stb image code is compiled.
 #define STBI_ONLY_PNG
@@ -70,21 +71,17 @@ std::shared_ptr<Texture> DecodeImage(std::span<const uint8_t> bytes, std::string
 std::shared_ptr<Texture> LoadImage(const std::filesystem::path& file) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
-  if (ec) {
-    Log::Error("The picture " + file.string() + " could not be opened: " + ec.message());
-    return nullptr;
-  }
-  if (size > kMaxImageFileBytes) {
+  if (!ec && size > kMaxImageFileBytes) {
     Log::Error("The picture " + file.string() + " was refused: " + std::to_string(size) + " bytes is over the limit");
     return nullptr;
   }
-  std::ifstream in(file, std::ios::binary);
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-    Log::Error("The picture " + file.string() + " could not be read");
+  std::string bytes;
+  std::string error;
+  if (!ReadWholeFile(file, bytes, kMaxImageFileBytes, &error)) {
+    Log::Error("The picture " + file.string() + " could not be opened: " + error);
     return nullptr;
   }
-  return DecodeImage(bytes, file.string());
+  return DecodeImage(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), file.string());
 }
 
 bool WritePng(const std::filesystem::path& file, int width, int height, std::span<const uint8_t> rgba) {

@@ -1,11 +1,12 @@
 #include "engine/store/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 namespace engine {
 namespace {
@@ -56,18 +57,41 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
 
 bool ReadWholeFile(const std::filesystem::path& file, std::string& out, size_t maxBytes, std::string* error) {
   out.clear();
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec) return Fail(error, "cannot read " + file.string() + ": " + ec.message());
-  if (size > maxBytes) return Fail(error, file.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Fail(error, "cannot open " + file.string());
-  out.resize(static_cast<size_t>(size));
-  in.read(out.data(), static_cast<std::streamsize>(out.size()));
-  if (static_cast<size_t>(in.gcount()) != out.size()) {
-    out.clear();
-    return Fail(error, "cannot read the whole of " + file.string());
+  // Non-blocking so that opening a FIFO cannot hang; the regular-file check below refuses it anyway.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Fail(error, "cannot read " + file.string() + ": " + std::strerror(errno));
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return Fail(error, "cannot read " + file.string() + ": not a regular file");
   }
+  if (static_cast<uintmax_t>(info.st_size) > maxBytes) {
+    ::close(fd);
+    return Fail(error, file.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
+  }
+  // One byte past the cap shows a file that grew while being read.
+  out.resize(static_cast<size_t>(info.st_size) + 1);
+  size_t got = 0;
+  while (got < out.size()) {
+    const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const std::string why = std::strerror(errno);
+      ::close(fd);
+      out.clear();
+      return Fail(error, "cannot read " + file.string() + ": " + why);
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+    if (got > maxBytes) {
+      ::close(fd);
+      out.clear();
+      return Fail(error, file.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
+    }
+    if (got == out.size()) out.resize(std::min(out.size() * 2, maxBytes + 1));
+  }
+  ::close(fd);
+  out.resize(got);
   return true;
 }
 

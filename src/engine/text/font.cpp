@@ -1,11 +1,13 @@
 #include "engine/text/font.h"
 
 #include <algorithm>
-#include <fstream>
+#include <set>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/store/atomic_file.h"
 #include "engine/text/font_atlas.h"
+#include "engine/text/font_check.h"
 #include "engine/text/utf8.h"
 
 // The only place the stb font code is compiled.
@@ -21,33 +23,31 @@ struct FontFace {
 
 namespace {
 
-uint32_t ReadU32(const std::vector<unsigned char>& b, size_t at) {
-  return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) | b[at + 3];
-}
-
-// The rasteriser does no range checks, so a cut-off or foreign file is caught here: a known
-// signature and a table directory whose every table lies inside the file.
-const char* CheckTables(const std::vector<unsigned char>& b) {
-  if (b.size() < 12) return "too short to be a font";
-  const uint32_t tag = ReadU32(b, 0);
-  // Only TrueType outlines: the rasteriser's reader for the other kind trusts sizes blindly.
-  if (tag != 0x00010000u && tag != 0x74727565u /* true */) return "not a TrueType font";
-  const size_t tables = (size_t{b[4]} << 8) | b[5];
-  if (tables == 0 || 12 + tables * 16 > b.size()) return "table directory cut off";
-  for (size_t i = 0; i < tables; ++i) {
-    const size_t record = 12 + i * 16;
-    const uint64_t offset = ReadU32(b, record + 8);
-    const uint64_t length = ReadU32(b, record + 12);
-    if (offset + length > b.size()) return "a table lies past the end of the file (cut off?)";
-  }
-  return nullptr;
-}
-
 std::shared_ptr<Font> LoadOnce(const std::filesystem::path& file) {
   static std::map<std::filesystem::path, std::shared_ptr<Font>> loaded;
   auto it = loaded.find(file);
   if (it == loaded.end()) it = loaded.emplace(file, Font::Load(file)).first;
   return it->second;
+}
+
+// The packed font first, then the system's: a window with no text at all cannot even say what is
+// wrong. The choice is logged once per list.
+std::shared_ptr<Font> FirstLoaded(const std::vector<std::filesystem::path>& candidates) {
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    std::error_code ec;
+    if (i > 0 && !std::filesystem::exists(candidates[i], ec)) continue;
+    if (auto font = LoadOnce(candidates[i])) {
+      if (i > 0) {
+        static std::set<std::filesystem::path> reported;
+        if (reported.insert(candidates[0]).second) {
+          Log::Error("Font " + candidates[0].string() + " could not be used; text is drawn with " +
+                     candidates[i].string());
+        }
+      }
+      return font;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -57,27 +57,32 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
     Log::Error("Font " + file.string() + " refused: " + why);
     return std::shared_ptr<Font>();
   };
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec) return refuse("cannot read it (" + ec.message() + ")");
-  if (size > kMaxFileBytes) return refuse("larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
-
+  std::string bytes;
+  std::string error;
+  if (!ReadWholeFile(file, bytes, kMaxFileBytes, &error)) return refuse(error);
   auto face = std::make_unique<FontFace>();
-  face->bytes.resize(static_cast<size_t>(size));
-  std::ifstream in(file, std::ios::binary);
-  if (!in.read(reinterpret_cast<char*>(face->bytes.data()), static_cast<std::streamsize>(size))) {
-    return refuse("cannot read it");
-  }
-  if (const char* why = CheckTables(face->bytes)) return refuse(why);
+  face->bytes.assign(bytes.begin(), bytes.end());
+  if (const char* why = CheckFontData(face->bytes)) return refuse(why);
   if (!stbtt_InitFont(&face->info, face->bytes.data(), 0) || face->info.numGlyphs <= 0) {
     return refuse("required tables are missing");
   }
   return std::shared_ptr<Font>(new Font(file.stem().string(), std::move(face)));
 }
 
-std::shared_ptr<Font> Font::Default() { return LoadOnce(Application::assetsPath() / "fonts/DejaVuSans.ttf"); }
+std::shared_ptr<Font> Font::Default() {
+  return FirstLoaded({Application::assetsPath() / "fonts/DejaVuSans.ttf",
+                      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/system/fonts/Roboto-Regular.ttf",
+                      "/system/fonts/DroidSans.ttf"});
+}
 
-std::shared_ptr<Font> Font::DefaultBold() { return LoadOnce(Application::assetsPath() / "fonts/DejaVuSans-Bold.ttf"); }
+std::shared_ptr<Font> Font::DefaultBold() {
+  if (auto bold = FirstLoaded({Application::assetsPath() / "fonts/DejaVuSans-Bold.ttf",
+                               "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/system/fonts/Roboto-Bold.ttf",
+                               "/system/fonts/DroidSans-Bold.ttf"})) {
+    return bold;
+  }
+  return Default();
+}
 
 Font::Font(std::string name, std::unique_ptr<FontFace> face) : name_(std::move(name)), face_(std::move(face)) {
   int ascent = 0, descent = 0, gap = 0;
@@ -85,22 +90,27 @@ Font::Font(std::string name, std::unique_ptr<FontFace> face) : name_(std::move(n
   ascent_ = static_cast<float>(ascent);
   descent_ = static_cast<float>(descent);
   lineGap_ = static_cast<float>(gap);
-  replacement_ = stbtt_FindGlyphIndex(&face_->info, static_cast<int>(kReplacementCharacter));
-  if (replacement_ == 0) replacement_ = stbtt_FindGlyphIndex(&face_->info, '?');
+  replacement_ = OwnGlyph(kReplacementCharacter);
+  if (replacement_ == 0) replacement_ = OwnGlyph('?');
 }
 
 Font::~Font() = default;
 
 float Font::Scale(float pixelSize) const { return stbtt_ScaleForMappingEmToPixels(&face_->info, pixelSize); }
 
-int Font::GlyphIndex(char32_t codePoint) const {
+int Font::OwnGlyph(char32_t codePoint) const {
   const int glyph = stbtt_FindGlyphIndex(&face_->info, static_cast<int>(codePoint));
+  // A character map may name glyphs past the end of the font; their metrics would be read from
+  // beyond the tables.
+  return glyph > 0 && glyph < face_->info.numGlyphs ? glyph : 0;
+}
+
+int Font::GlyphIndex(char32_t codePoint) const {
+  const int glyph = OwnGlyph(codePoint);
   return glyph != 0 ? glyph : replacement_;
 }
 
-bool Font::HasOwnGlyph(char32_t codePoint) const {
-  return stbtt_FindGlyphIndex(&face_->info, static_cast<int>(codePoint)) != 0;
-}
+bool Font::HasOwnGlyph(char32_t codePoint) const { return OwnGlyph(codePoint) != 0; }
 
 float Font::Advance(int glyph) const {
   int advance = 0, bearing = 0;

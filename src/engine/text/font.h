@@ -33,12 +33,13 @@ class Font {
  public:
   static constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 
-  // Null, with one error line, when the file is missing, empty, over kMaxFileBytes or not a
-  // TrueType font whose tables lie inside the file. Glyph outlines themselves are
-  // trusted: fonts come from the packed assets, never from the network.
+  // Null, with one error line, when the file is missing, not a regular file, empty, over
+  // kMaxFileBytes, or not a TrueType font whose every glyph, metric, character map and kerning
+  // pair can be read inside the file.
   static std::shared_ptr<Font> Load(const std::filesystem::path& file);
   // DejaVu Sans and DejaVu Sans Bold from the packed assets; each file is read once per process
-  // (a failure too, so a missing font logs one line, not one per label).
+  // (a failure too, so a missing font logs one line, not one per label). When the packed font is
+  // refused the system's is used, with one more line; the bold falls back to the regular one.
   static std::shared_ptr<Font> Default();
   static std::shared_ptr<Font> DefaultBold();
 
@@ -75,6 +76,7 @@ class Font {
 
  private:
   Font(std::string name, std::unique_ptr<FontFace> face);
+  int OwnGlyph(char32_t codePoint) const;  // 0 when the font has none
 
   std::string name_;
   std::unique_ptr<FontFace> face_;

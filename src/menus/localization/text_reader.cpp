@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/store/atomic_file.h"
 
 namespace menus::Localization {
 
@@ -15,6 +14,9 @@ engine::Ref<TextReader> TextReader::Instance;
 int TextReader::numberOfLanguages = 0;
 
 namespace {
+
+// The shipped resource is a few tens of kilobytes; a file far past that is not it.
+constexpr size_t kMaxResourceBytes = 4u << 20;
 
 // Empty pieces count: "a\t\tb" is three columns.
 std::vector<std::string> Split(const std::string& text, char separator) {
@@ -73,16 +75,15 @@ void TextReader::Awake() {
   Instance = this;
   engine::DontDestroyOnLoad(gameObject());
   const std::filesystem::path file = engine::Application::assetsPath() / resourceFileName;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::string text;
+  std::string error;
+  if (!engine::ReadWholeFile(file, text, kMaxResourceBytes, &error)) {
     numberOfLanguages = 0;
     allLanguages.clear();
-    engine::Log::Error("Localization: cannot read " + file.string() + "; texts stay in English");
+    engine::Log::Error("Localization: cannot read " + file.string() + " (" + error + "); texts stay in English");
     return;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  multiLanguageTextAsset = text.str();
+  multiLanguageTextAsset = std::move(text);
   ReadText(multiLanguageTextAsset);
 }
 

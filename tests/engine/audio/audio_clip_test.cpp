@@ -1,14 +1,16 @@
 // Clips from sample buffers and from WAV images, good and bad: a damaged or hostile image gives no
 // clip and exactly one error line.
 
+#include "engine/audio/audio_clip.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <functional>
 
-#include "engine/audio/audio_clip.h"
 #include "support/test_world.h"
 
 using namespace engine;
@@ -249,6 +251,21 @@ TEST(WavContent, LoadsFromAFileAndReportsAMissingOne) {
   EXPECT_EQ(clip->name(), "horn");
   EXPECT_EQ(AudioClip::LoadWav(world.dataDir() / "missing.wav"), nullptr);
   EXPECT_TRUE(world.HasLog("missing.wav' was not read", LogLevel::Error));
+}
+
+// Neither a FIFO nor an endless device is a sound: reading them never ended.
+TEST(WavContent, OnlyRegularFilesAreRead) {
+  TestWorld world;
+  const auto fifo = world.dataDir() / "fifo.wav";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const auto endless = world.dataDir() / "endless.wav";
+  std::filesystem::create_symlink("/dev/zero", endless);
+  for (const auto& file : {fifo, endless}) {
+    world.ClearLogs();
+    EXPECT_EQ(AudioClip::LoadWav(file), nullptr) << file;
+    EXPECT_TRUE(world.HasLog(file.filename().string() + "' was not read: cannot read", LogLevel::Error)) << file;
+    EXPECT_TRUE(world.HasLog("not a regular file", LogLevel::Error)) << file;
+  }
 }
 
 }  // namespace

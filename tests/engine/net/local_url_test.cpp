@@ -1,6 +1,7 @@
 // file:// and packed-asset URLs, served from disk by the web service's worker.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/core/application.h"
 #include "support/test_world.h"
@@ -19,7 +20,13 @@ class LocalUrlTest : public ::testing::Test {
   LocalUrlTest() {
     WriteFile(assets_ / "tuning" / "bike.json", R"({"topSpeed": 240})");
     WriteFile(dir_ / "secret.txt", "not an asset");
-    WriteFile(dir_ / "my save.txt", "coins=120");
+    WriteFile(data_ / "my save.txt", "coins=120");
+    // Links planted inside the folders that lead out of them.
+    std::filesystem::create_symlink(dir_ / "secret.txt", assets_ / "tuning" / "leak.json");
+    std::filesystem::create_symlink(dir_, assets_ / "outside");
+    std::filesystem::create_symlink(dir_ / "secret.txt", data_ / "leak.txt");
+    // A link that stays inside is fine.
+    std::filesystem::create_symlink(assets_ / "tuning" / "bike.json", assets_ / "tuning" / "alias.json");
   }
   ~LocalUrlTest() override {
     std::error_code ec;
@@ -36,8 +43,9 @@ class LocalUrlTest : public ::testing::Test {
   LogCapture log_;
   std::filesystem::path dir_ = testing_support::MakeTempDir("ht-local");
   std::filesystem::path assets_ = dir_ / "assets";
+  std::filesystem::path data_ = dir_ / "data";
   // The real transport, which would refuse these URLs: they are served before reaching it.
-  WebService service_{nullptr, assets_};
+  WebService service_{nullptr, assets_, data_};
   ScopedCurrentService current_{&service_};
 };
 
@@ -49,9 +57,10 @@ TEST_F(LocalUrlTest, ServesAssetsAndLocalFiles) {
   const Case cases[] = {
       {kPackage + "tuning/bike.json", R"({"topSpeed": 240})"},
       {"JAR:file://anything.apk!/assets/tuning/bike.json", R"({"topSpeed": 240})"},
+      {kPackage + "tuning/alias.json", R"({"topSpeed": 240})"},
       {"file://" + (assets_ / "tuning" / "bike.json").string(), R"({"topSpeed": 240})"},
-      {"file://localhost" + (dir_ / "secret.txt").string(), "not an asset"},
-      {"file://" + dir_.string() + "/my%20save.txt", "coins=120"},
+      {"file://localhost" + (assets_ / "tuning" / "bike.json").string(), R"({"topSpeed": 240})"},
+      {"file://" + data_.string() + "/my%20save.txt", "coins=120"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
@@ -80,7 +89,16 @@ TEST_F(LocalUrlTest, RefusesWhatCannotBeServed) {
       {kPackage + "tuning/bike%2", 0, "malformed"},
       {"jar:file:///base.apk!/res/tuning/bike.json", 0, "unsupported packed-asset URL"},
       {"file://otherhost" + (dir_ / "secret.txt").string(), 0, "unsupported file URL"},
+      {kPackage + "tuning/leak.json", 0, "leaves the assets folder"},
+      {kPackage + "outside/secret.txt", 0, "leaves the assets folder"},
+      {"file://" + (dir_ / "secret.txt").string(), 0, "outside the assets and data folders"},
+      {"file:///etc/passwd", 0, "outside the assets and data folders"},
+      {"file://" + assets_.string() + "/../secret.txt", 0, "outside the assets and data folders"},
+      {"file://" + (assets_ / "tuning" / "leak.json").string(), 0, "outside the assets and data folders"},
+      {"file://" + (data_ / "leak.txt").string(), 0, "outside the assets and data folders"},
+      {"file://" + (assets_ / "pipe").string(), 404, "file not found"},
   };
+  ASSERT_EQ(mkfifo((assets_ / "pipe").c_str(), 0600), 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
     auto r = Finished(WebRequest::Get(c.url));

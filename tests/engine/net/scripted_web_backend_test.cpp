@@ -1,11 +1,13 @@
 // The scripted responder tests use in place of the network.
 
+#include "engine/net/scripted_web_backend.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <stdexcept>
 
-#include "engine/net/scripted_web_backend.h"
 #include "web_test_helpers.h"
 
 namespace {
@@ -105,6 +107,54 @@ TEST_F(ScriptedWebBackendTest, DroppedRequestsAreDiscarded) {
   ASSERT_TRUE(PollUntilDone(service_, kept));
   EXPECT_EQ(kept->text(), "config");
   EXPECT_EQ(backend_->requests().size(), 2u);
+}
+
+// A limit a caller leaves out, or gives as zero, negative or not a number, must not become "wait
+// for ever": every transfer reaches the transport with all of its limits.
+TEST_F(ScriptedWebBackendTest, EveryTransferCarriesItsLimits) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    RequestOptions options;
+    double total, connect, lowSpeedTime;
+    long lowSpeedRate;
+  };
+  const Case cases[] = {
+      {"defaults", {}, 60, 15, 30, 1},
+      {"documents' own time-out", {.timeoutSeconds = 10}, 10, 15, 30, 1},
+      {"all given",
+       {.timeoutSeconds = 5, .connectTimeoutSeconds = 2, .lowSpeedSeconds = 3, .lowSpeedBytesPerSecond = 100},
+       5,
+       2,
+       3,
+       100},
+      {"zero",
+       {.timeoutSeconds = 0, .connectTimeoutSeconds = 0, .lowSpeedSeconds = 0, .lowSpeedBytesPerSecond = 0},
+       60,
+       15,
+       30,
+       1},
+      {"nonsense",
+       {.timeoutSeconds = nan, .connectTimeoutSeconds = -1, .lowSpeedSeconds = nan, .lowSpeedBytesPerSecond = -5},
+       60,
+       15,
+       30,
+       1},
+  };
+  backend_->Respond(kOps + "/config", ScriptedResponse{200, "config", ""});
+  std::vector<std::shared_ptr<WebRequest>> requests;
+  for (const auto& c : cases) requests.push_back(WebRequest::Get(kOps + "/config", c.options));
+  ASSERT_TRUE(PollUntilDone(service_, requests));
+
+  const auto transfers = backend_->transfers();
+  ASSERT_EQ(transfers.size(), std::size(cases));
+  for (size_t i = 0; i < transfers.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(transfers[i].timeoutSeconds, cases[i].total);
+    EXPECT_EQ(transfers[i].connectTimeoutSeconds, cases[i].connect);
+    EXPECT_EQ(transfers[i].lowSpeedSeconds, cases[i].lowSpeedTime);
+    EXPECT_EQ(transfers[i].lowSpeedBytesPerSecond, cases[i].lowSpeedRate);
+  }
 }
 
 TEST_F(ScriptedWebBackendTest, ClearForgetsAnswersAndRequests) {

@@ -1,15 +1,26 @@
 // Web requests over the real transport against a loopback server.
 
+#include "engine/net/web_request.h"
+
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 
-#include "engine/net/web_request.h"
+#include "engine/core/component.h"
+#include "engine/core/coroutine.h"
+#include "engine/core/game_object.h"
+#include "engine/net/curl_web_backend.h"
 #include "engine/net/web_service.h"
-#include "web_test_helpers.h"
 #include "support/loopback_server.h"
 #include "support/test_world.h"
+#include "support/tls_certificate.h"
+#include "web_test_helpers.h"
 
 namespace {
 
@@ -20,6 +31,36 @@ using namespace std::chrono_literals;
 using namespace net_test;
 
 constexpr size_t kEndlessLimit = 64u << 20;
+
+// A port whose one-place queue of connections is full, so a new connection is never accepted.
+class BlackHole {
+ public:
+  BlackHole() {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(listener_, 0);
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    filler_ = socket(AF_INET, SOCK_STREAM, 0);
+    connect(filler_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  }
+  ~BlackHole() {
+    close(filler_);
+    close(listener_);
+  }
+  BlackHole(const BlackHole&) = delete;
+  BlackHole& operator=(const BlackHole&) = delete;
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+ private:
+  int listener_ = -1;
+  int filler_ = -1;
+  int port_ = 0;
+};
 
 class WebRequestTest : public ::testing::Test {
  protected:
@@ -63,6 +104,17 @@ class WebRequestTest : public ::testing::Test {
         return sink.write(chunk.data(), chunk.size());
       });
     });
+    // Sends a byte now and then until the client hangs up, and notes that it did.
+    s.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink& sink) {
+        trickleStarted_ = true;
+        if (!server_.Sleep(20ms) || !sink.write("t", 1)) {
+          trickleEnded_ = true;
+          return false;
+        }
+        return true;
+      });
+    });
     s.Get("/gate", [this](const httplib::Request&, httplib::Response& res) {
       std::unique_lock lock(gateMutex_);
       gateChanged_.wait_for(lock, 5s, [this] { return gateOpen_; });
@@ -92,8 +144,11 @@ class WebRequestTest : public ::testing::Test {
   std::condition_variable gateChanged_;
   bool gateOpen_ = false;
   std::atomic<bool> slowStarted_{false};
+  std::atomic<bool> trickleStarted_{false};
+  std::atomic<bool> trickleEnded_{false};
   LogCapture log_;
   testing_support::LoopbackServer server_;
+  BlackHole blackHole_;
   std::filesystem::path dir_ = testing_support::MakeTempDir("ht-net");
   WebService service_{nullptr, dir_ / "assets"};
   ScopedCurrentService current_{&service_};
@@ -142,6 +197,9 @@ TEST_F(WebRequestTest, TransportFailuresEndInAnErrorWithoutText) {
       {"streamed body over the cap", server_.url("/endless"), {.maxBodyBytes = 1u << 20}, "body too large"},
       {"redirect loop", server_.url("/loop"), {}, "redirects"},
       {"redirect off the web", server_.url("/to-file"), {}, "\"file\" not supported"},
+      // Accepted but never answered: only the limits end these.
+      {"silent server, low speed", server_.url("/gate"), {.lowSpeedSeconds = 1}, "too slow"},
+      {"connection never accepted", blackHole_.url(), {.connectTimeoutSeconds = 0.3}, "onnect"},
   };
   std::vector<std::shared_ptr<WebRequest>> requests;
   for (const auto& c : cases) requests.push_back(WebRequest::Get(c.url, c.options));
@@ -250,6 +308,154 @@ TEST_F(WebRequestTest, FailuresAreLoggedWithoutQueryOrCredentials) {
   EXPECT_NE(errors[0].find("HTTP 404"), std::string::npos) << errors[0];
   EXPECT_EQ(errors[0].find("SECRET"), std::string::npos) << errors[0];
   EXPECT_EQ(errors[0].find("hunter2"), std::string::npos) << errors[0];
+}
+
+TEST_F(WebRequestTest, HttpsNeverRedirectsToPlainHttp) {
+  const auto tls = testing_support::WriteLoopbackCertificate(dir_);
+  testing_support::LoopbackServer secure(tls.certificate.string(), tls.key.string());
+  const std::string plain = server_.url("/hello");
+  secure.server().Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("hello, secure rider", "text/plain");
+  });
+  secure.server().Get("/to-https", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+  secure.server().Get("/to-http",
+                      [plain](const httplib::Request&, httplib::Response& res) { res.set_redirect(plain); });
+  WebService service(std::make_unique<engine::CurlWebBackend>(tls.certificate), dir_);
+  ScopedCurrentService current(&service);
+
+  // Plain http may still move up to https.
+  server_.server().Get(
+      "/up", [&secure](const httplib::Request&, httplib::Response& res) { res.set_redirect(secure.url("/hello")); });
+  auto kept = WebRequest::Get(secure.url("/to-https"));
+  auto downgraded = WebRequest::Get(secure.url("/to-http"));
+  auto upgraded = WebRequest::Get(server_.url("/up"));
+  ASSERT_TRUE(PollUntilDone(service, {kept, downgraded, upgraded}));
+
+  EXPECT_EQ(kept->error(), "");
+  EXPECT_EQ(kept->text(), "hello, secure rider");
+  EXPECT_TRUE(downgraded->isError());
+  EXPECT_NE(downgraded->error().find("not supported"), std::string::npos) << downgraded->error();
+  EXPECT_EQ(downgraded->text(), "");
+  EXPECT_EQ(upgraded->text(), "hello, secure rider");
+}
+
+TEST(LoggableUrl, KeepsCredentialsQueriesAndFragmentsOut) {
+  struct Case {
+    const char* url;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"https://ops.quorvex.test/config.json?key=1", "https://ops.quorvex.test/config.json"},
+      {"https://rider:hunter2@ops.quorvex.test/a", "https://ops.quorvex.test/a"},
+      {"https://rider:p@ss@word@ops.quorvex.test/a", "https://ops.quorvex.test/a"},
+      {"https://rider:p@ss@ops.quorvex.test", "https://ops.quorvex.test"},
+      {"https://rider:p@ss@ops.quorvex.test?u=a@b", "https://ops.quorvex.test"},
+      {"https://ops.quorvex.test/mail@home#top", "https://ops.quorvex.test/mail@home"},
+      {"jar:file:///app.apk!/assets/a.txt", "jar:file:///app.apk!/assets/a.txt"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WebService::LoggableUrl(c.url), c.shown) << c.url;
+}
+
+TEST_F(WebRequestTest, CancelEndsTheRequestAtOnceAndHangsUp) {
+  const auto file = dir_ / "picture.jpg";
+  WriteFile(file, "old picture");
+  struct Case {
+    const char* name;
+    bool download;
+  };
+  for (const Case c : {Case{"get", false}, Case{"download", true}}) {
+    SCOPED_TRACE(c.name);
+    trickleStarted_ = false;
+    trickleEnded_ = false;
+    auto request =
+        c.download ? WebRequest::Download(server_.url("/trickle"), file) : WebRequest::Get(server_.url("/trickle"));
+    ASSERT_TRUE(WaitFor([&] { return trickleStarted_.load(); }));
+    request->Cancel();
+    EXPECT_TRUE(request->isDone());
+    EXPECT_EQ(request->error(), "cancelled");
+    EXPECT_TRUE(WaitFor([&] { return trickleEnded_.load(); }));
+    EXPECT_TRUE(WaitFor([&] { return !std::filesystem::exists(PartFile(file)); }));
+    EXPECT_EQ(ReadFile(file), "old picture");
+    // Nothing arrives for it later, and cancelling again changes nothing.
+    service_.Poll();
+    request->Cancel();
+    EXPECT_EQ(request->error(), "cancelled");
+    EXPECT_EQ(request->text(), "");
+  }
+  EXPECT_TRUE(log_.Errors().empty());
+}
+
+// Waits for a picture the way a house-ad screen would.
+class PictureFetcher : public engine::Component {
+ public:
+  engine::Coroutine Fetch(std::string url, std::filesystem::path file) {
+    auto request = WebRequest::Download(url, file);
+    co_await request;
+    fetched = true;
+  }
+  bool fetched = false;
+};
+
+TEST_F(WebRequestTest, AnOwnerDestroyedOrLettingGoAbortsItsTransfer) {
+  testing_support::TestWorld world;
+  const auto file = dir_ / "picture.jpg";
+  WriteFile(file, "old picture");
+  struct Case {
+    const char* name;
+    std::function<void(engine::GameObject*)> end;
+  };
+  const Case cases[] = {
+      {"object destroyed", [](engine::GameObject* owner) { engine::Destroy(owner); }},
+      {"coroutines stopped",
+       [](engine::GameObject* owner) { owner->GetComponent<PictureFetcher>()->StopAllCoroutines(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    trickleStarted_ = false;
+    trickleEnded_ = false;
+    auto* owner = engine::GameObject::Create("HouseAd");
+    auto* fetcher = owner->AddComponent<PictureFetcher>();
+    fetcher->StartCoroutine(fetcher->Fetch(server_.url("/trickle"), file));
+    ASSERT_TRUE(WaitFor([&] { return trickleStarted_.load(); }));
+    c.end(owner);
+    world.Step(2);
+    EXPECT_TRUE(WaitFor([&] { return trickleEnded_.load(); }));
+    EXPECT_TRUE(WaitFor([&] { return !std::filesystem::exists(PartFile(file)); }));
+    EXPECT_EQ(ReadFile(file), "old picture");
+  }
+  // A request simply let go of ends the same way.
+  trickleStarted_ = false;
+  trickleEnded_ = false;
+  auto held = WebRequest::Get(server_.url("/trickle"));
+  ASSERT_TRUE(WaitFor([&] { return trickleStarted_.load(); }));
+  held.reset();
+  EXPECT_TRUE(WaitFor([&] { return trickleEnded_.load(); }));
+}
+
+TEST_F(WebRequestTest, DownloadNeverWritesThroughAPlantedLink) {
+  const auto file = dir_ / "picture.jpg";
+  const auto victim = dir_ / "prefs.db";
+  WriteFile(victim, "the player's coins");
+  struct Case {
+    const char* name;
+    std::string url;
+    const char* content;
+  };
+  const Case cases[] = {
+      {"success", server_.url("/hello"), "hello, rider"},
+      {"HTTP error", server_.url("/missing"), "old picture"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(file, "old picture");
+    std::filesystem::create_symlink(victim, PartFile(file));
+    auto request = WebRequest::Download(c.url, file);
+    ASSERT_TRUE(PollUntilDone(service_, request));
+    EXPECT_EQ(ReadFile(victim), "the player's coins");
+    EXPECT_EQ(ReadFile(file), c.content);
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(PartFile(file))));
+  }
 }
 
 TEST_F(WebRequestTest, WithoutServiceRequestsFailAtOnceAndLogOnce) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -82,6 +83,11 @@ TEST_F(Images, HostileOrBrokenPicturesGiveNoTextureAndOneErrorLine) {
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   const auto text = world.dataDir() / "notes.png";
   std::ofstream(text) << "this is not a picture";
+  // Reading these never ended: a FIFO no one writes to, and an endless device behind a link.
+  const auto fifo = world.dataDir() / "fifo.png";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const auto endless = world.dataDir() / "endless.png";
+  std::filesystem::create_symlink("/dev/zero", endless);
 
   struct Case {
     std::filesystem::path file;
@@ -93,6 +99,8 @@ TEST_F(Images, HostileOrBrokenPicturesGiveNoTextureAndOneErrorLine) {
       {cut, "could not be decoded"},
       {text, "could not be read"},
       {world.dataDir() / "missing.png", "could not be opened"},
+      {fifo, "not a regular file"},
+      {endless, "not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.filename().string());

@@ -70,6 +70,42 @@ TEST_F(FontTest, DamagedFontFilesAreRefusedWithOneErrorLine) {
   EXPECT_EQ(ErrorCount(), 0);
 }
 
+// A refused packed font must not leave the window without text: the system's takes its place.
+TEST_F(FontTest, ARefusedPackedFontFallsBackToTheSystemsFont) {
+  // The build copies the packed fonts from here, so it is always present.
+  const std::filesystem::path system = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  const std::string real = DefaultFontBytes();
+  struct Case {
+    const char* name;
+    std::string regular;  // what the packed regular font holds; the bold is always damaged
+  };
+  const Case cases[] = {
+      {"regular damaged", real.substr(0, real.size() / 2)},
+      {"regular missing", ""},
+  };
+  const auto previous = Application::assetsPath();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.ClearLogs();
+    const auto assets = testing_support::MakeTempDir("ht-fonts");
+    std::filesystem::create_directories(assets / "fonts");
+    if (!c.regular.empty()) std::ofstream(assets / "fonts/DejaVuSans.ttf", std::ios::binary) << c.regular;
+    std::ofstream(assets / "fonts/DejaVuSans-Bold.ttf", std::ios::binary) << "not a font";
+    Application::SetAssetsPath(assets);
+    const auto regular = Font::Default();
+    const auto bold = Font::DefaultBold();
+    Application::SetAssetsPath(previous);
+    std::filesystem::remove_all(assets);
+
+    ASSERT_TRUE(regular);
+    ASSERT_TRUE(bold);
+    EXPECT_GT(regular->GlyphIndex('A'), 0);
+    EXPECT_FALSE(regular->Rasterize(regular->GlyphIndex('A'), regular->Scale(20)).coverage.empty());
+    EXPECT_TRUE(world.HasLog("text is drawn with " + system.string(), LogLevel::Error));
+    EXPECT_TRUE(world.HasLog("DejaVuSans-Bold.ttf could not be used", LogLevel::Error));
+  }
+}
+
 TEST_F(FontTest, AtlasHoldsEveryLetterOfTheGameLanguages) {
   ASSERT_TRUE(font);
   FontAtlas& atlas = font->Atlas(24);
