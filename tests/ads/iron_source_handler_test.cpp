@@ -73,14 +73,13 @@ TEST_F(IronSource, InterstitialLoadsOrFailsOverToTheNextNetwork) {
     hub->isInternetAvailable = row.online;
     if (row.firstLoadFails)
       script->ForceLoad(AdNetwork::IronSource, AdKind::Interstitial, {AdLoadAnswer::Result::NoFill, "No fill"});
-    const int before = Lines("IronSource Request Loaded");
     hub->RequestInterstitial();
     Settle();
     std::vector<std::string> calls = script->CallsTo(AdNetwork::IronSource);
     calls.erase(calls.begin(), calls.begin() + 2);
     EXPECT_EQ(calls, row.sdkCalls);
     EXPECT_EQ(hub->LoadedAd, row.slot);
-    EXPECT_EQ(Lines("IronSource Request Loaded") - before, row.loadedLines);
+    EXPECT_EQ(Lines("IronSource Request Loaded"), row.loadedLines);
     EXPECT_EQ(Lines("IronSource Request Failed"), row.failedLines);
     EXPECT_EQ(standIn->interstitialRequests, row.standInAsked);
     EXPECT_EQ(LinesOffMain("IronSource"), 0);
