@@ -1,7 +1,9 @@
 #pragma once
-// The AppLovin network's adapter. No ad SDK is wired to it yet, so it answers as a network without
-// fill: its requests go unanswered,
-// which leaves the policy's slot LOADING, and nothing is ever ready to show.
+// The APPLOVIN network's adapter. It starts its SDK itself when the component starts. The SDK
+// answers with event strings sent as the message "OnAppLovinEvent" to the "PluginManager" object,
+// which always arrive on the main thread; a "LOADFAILED" does not say which load failed, so it is
+// read as the interstitial's while both are pending. The SDK never reports a rewarded video closed
+// early.
 
 #include <string>
 
@@ -16,15 +18,24 @@ class AppLovinAdsHandler : public NetworkAdapter<AppLovinAdsHandler, framework::
   std::string SDK_KEY;
   std::string InterstitialZoneID;
   std::string RewardedZoneID;
-  bool isInitialized = false;
+  bool IsPreloadingInterstitial = false;
+  bool IsPreloadingRewardedVideo = false;
 
-  void Initialize();
-
-  void RequestInterstitialAd() override;
-  bool IsInterstitialReady() override { return false; }
-  void ShowInterstitialAd() override {}
+  void RequestInterstitial();
+  bool isInterstitialReady();
+  void ShowInterstitial();
   void RequestRewardedAd() override;
-  void ShowRewardedAd() override {}
+  void ShowRewardedVideoAd();
+  // One event string of the SDK.
+  void OnAppLovinEvent(const std::string& ev);
+
+  void RequestInterstitialAd() override { RequestInterstitial(); }
+  bool IsInterstitialReady() override { return isInterstitialReady(); }
+  void ShowInterstitialAd() override { ShowInterstitial(); }
+  void ShowRewardedAd() override { ShowRewardedVideoAd(); }
+
+  void Awake() override;
+  void Start() override;
 };
 
 }  // namespace ads

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
+#include "framework/plugin_manager.h"
 #include "ride/autopilot.h"
 #include "ride/input_system.h"
 
@@ -26,6 +27,9 @@ int RideEveryRideOnAutopilot() {
     }
     if (!found) engine::Log::Error("Autopilot: " + scene.name + " has no steer buttons; steering with the usual value");
     engine::Log::Info("Autopilot riding " + scene.name);
+    // The demo skips the title menu, whose start asks for the first videos; a video must be on
+    // its way for WATCH after a crash. A cycle already under way or a loaded video is kept.
+    if (framework::PluginManager::Instance) framework::PluginManager::Instance->RequestRewardedVideoAd();
   });
 }
 

@@ -50,6 +50,7 @@ std::string BuildReport(engine::Engine& engine, long long frames, const FrameSta
   auto round1 = [](double value) { return std::round(value * 10.0) / 10.0; };
   report["near_passes"] = ride.nearPasses;
   report["crashes"] = ride.crashes;
+  report["revives"] = ride.revives;
   report["coins_earned"] = ride.coinsEarned;
   report["distance"] = round1(ride.distance);
   report["top_speed"] = round1(ride.topSpeed);

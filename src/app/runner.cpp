@@ -145,7 +145,8 @@ int Run(const Options& options) {
   long long ran = 0;
   while ((frames < 0 || ran < frames) && !engine.quitRequested()) {
     // The last frame of a counted run is the one the screenshot shows.
-    if (!options.screenshot.empty() && ran + 1 == frames) engine::RenderService::Get().RequestScreenshot(options.screenshot);
+    if (!options.screenshot.empty() && ran + 1 == frames)
+      engine::RenderService::Get().RequestScreenshot(options.screenshot);
     const auto start = std::chrono::steady_clock::now();
     engine.Frame();
     frameTimes.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -167,10 +168,11 @@ int Run(const Options& options) {
               stats.medianMs, stats.p99Ms, stats.maxMs);
   const ride::RideStats& ride = ride::RideStats::Get();
   if (demo || ride.distance > 0.0) {
-    std::printf("Ride%s: %.2f km, top speed %.0f km/h, %d near passes, %lld coins earned, %d crashes, %d vehicles "
-                "spawned\n",
-                demo ? " on autopilot" : "", ride.distance / 1000.0, ride.topSpeed, ride.nearPasses, ride.coinsEarned,
-                ride.crashes, ride.vehiclesSpawned);
+    std::printf(
+        "Ride%s: %.2f km, top speed %.0f km/h, %d near passes, %lld coins earned, %d crashes, %d revives, %d "
+        "vehicles spawned\n",
+        demo ? " on autopilot" : "", ride.distance / 1000.0, ride.topSpeed, ride.nearPasses, ride.coinsEarned,
+        ride.crashes, ride.revives, ride.vehiclesSpawned);
   }
   if (!options.reportFile.empty()) std::printf("Report: %s\n", options.reportFile.c_str());
   std::printf("Data folder: %s\n", engine.config().dataDir.c_str());

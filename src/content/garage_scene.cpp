@@ -18,8 +18,10 @@
 #include "engine/render/render_service.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "framework/plugin_manager.h"
 #include "menus/bike_rotate.h"
 #include "menus/bike_select.h"
+#include "menus/coin_balance.h"
 #include "menus/game_mode.h"
 #include "menus/level_select.h"
 #include "menus/level_type.h"
@@ -156,7 +158,8 @@ ShopRow BuildCards(Transform* panel, const std::string& prefix, const std::strin
         OnClick(MakeButton(cardName + id, panel, kCentre, {x, 10.0f}, cardSize, "", kCard), [choose, n] { choose(n); });
     Transform* c = card->transform();
     row.icons.push_back(Mark(prefix + "Icon" + id, c, kTop, {0.0f, -5.0f}, {cardSize.x - 10.0f, 8.0f}, kAmber));
-    ui::Text* name = Label(prefix + "Name" + id, c, kTop, {0.0f, -58.0f}, {cardSize.x - 20.0f, 40.0f}, items[i].name, 28);
+    ui::Text* name =
+        Label(prefix + "Name" + id, c, kTop, {0.0f, -58.0f}, {cardSize.x - 20.0f, 40.0f}, items[i].name, 28);
     name->bestFit = true;  // long names (and their translations) shrink onto one line
     name->bestFitMaxSize = 28;
     Translate(name, items[i].key);
@@ -173,8 +176,8 @@ ShopRow BuildCards(Transform* panel, const std::string& prefix, const std::strin
     coins->bestFit = true;
     coins->bestFitMaxSize = 20;
     Translate(coins, "COINS");
-    GameObject* lock = Mark(prefix + "Lock" + id, c, {1.0f, 1.0f}, {-62.0f, -24.0f}, {104.0f, 26.0f},
-                            Color(0.6f, 0.12f, 0.1f, 1.0f));
+    GameObject* lock =
+        Mark(prefix + "Lock" + id, c, {1.0f, 1.0f}, {-62.0f, -24.0f}, {104.0f, 26.0f}, Color(0.6f, 0.12f, 0.1f, 1.0f));
     // Long translations ("VERROUILLÉ", "BLOQUEADO") shrink to stay clear of the badge's edges.
     ui::Text* locked =
         Label(prefix + "Lock" + id + "/Label", lock->transform(), kCentre, {0.0f, 0.0f}, {92.0f, 26.0f}, "LOCKED", 16);
@@ -217,10 +220,13 @@ void BuildGarage(engine::SceneStages&) {
   // Top bar: back to the title menu, the settings and the coin balance.
   ui::Button* menuButton = MakeButton("MenuButton", canvas, {0.0f, 1.0f}, {90.0f, -50.0f}, {140.0f, 56.0f}, "MENU");
   TranslateCaption(menuButton->gameObject(), "MENU");
-  OnClick(menuButton, [menu] { if (menu) menu->Exit(); });
+  OnClick(menuButton, [menu] {
+    if (menu) menu->Exit();
+  });
   GameObject* coins = Plate("CoinsPlate", canvas, {1.0f, 1.0f}, {-150.0f, -50.0f}, {260.0f, 56.0f}, kPanel);
   mainMenu->totalCoins = Label("TotalCoins", coins->transform(), kCentre, {-50.0f, 0.0f}, {140.0f, 50.0f}, "0", 30,
                                ui::TextAnchor::MiddleRight, kAmber);
+  coins->AddComponent<menus::CoinBalance>()->text = mainMenu->totalCoins;
   // Room for the longest translation of the caption beside a seven-digit balance.
   ui::Text* caption = Label("CoinsCaption", coins->transform(), kCentre, {76.0f, 0.0f}, {104.0f, 50.0f}, "COINS", 18,
                             ui::TextAnchor::MiddleLeft, kLight);
@@ -232,27 +238,49 @@ void BuildGarage(engine::SceneStages&) {
   ui::Button* settingsButton =
       MakeButton("SettingsButton", canvas, {1.0f, 1.0f}, {-370.0f, -50.0f}, {180.0f, 56.0f}, "SETTINGS");
   TranslateCaption(settingsButton->gameObject(), "SETTINGS");
-  OnClick(settingsButton, [menu, settingsPanel] { if (menu) menu->SetTrue(settingsPanel.get()); });
+  OnClick(settingsButton, [menu, settingsPanel] {
+    if (menu) menu->SetTrue(settingsPanel.get());
+  });
+  // A rewarded video for coins; the framework adds them once it is watched.
+  ui::Button* freeCoins =
+      MakeButton("FreeCoins", canvas, {1.0f, 1.0f}, {-590.0f, -50.0f}, {240.0f, 56.0f}, "FREE COINS", kAmber, 20);
+  // The longer translations shrink to fit the button.
+  if (auto* label = freeCoins->GetComponentInChildren<ui::Text>()) {
+    label->bestFit = true;
+    label->bestFitMaxSize = 20;
+  }
+  TranslateCaption(freeCoins->gameObject(), "FREE_COINS");
+  OnClick(freeCoins, [] {
+    if (framework::PluginManager::Instance) {
+      framework::PluginManager::Instance->ShowRewardedVideoAd(framework::RewardType_Quorvex::Coins);
+    }
+  });
 
   // Bike browser.
   GameObject* bikePanel = Group("BikePanel", canvas);
   Transform* bp = bikePanel->transform();
   auto* select = bikePanel->AddComponent<menus::BikeSelect>();
   Ref<menus::BikeSelect> bikes = select;
-  select->LeftBtnObj = OnClick(MakeButton("PrevBike", bp, {0.0f, 0.5f}, {80.0f, 40.0f}, {96.0f, 96.0f}, "<", kControl, 48),
-                               [bikes] { if (bikes) bikes->LeftBtn(); })->gameObject();
-  select->RightBtnObj = OnClick(MakeButton("NextBike", bp, {1.0f, 0.5f}, {-80.0f, 40.0f}, {96.0f, 96.0f}, ">", kControl, 48),
-                                [bikes] { if (bikes) bikes->RightBtn(); })->gameObject();
+  select->LeftBtnObj =
+      OnClick(MakeButton("PrevBike", bp, {0.0f, 0.5f}, {80.0f, 40.0f}, {96.0f, 96.0f}, "<", kControl, 48), [bikes] {
+        if (bikes) bikes->LeftBtn();
+      })->gameObject();
+  select->RightBtnObj =
+      OnClick(MakeButton("NextBike", bp, {1.0f, 0.5f}, {-80.0f, 40.0f}, {96.0f, 96.0f}, ">", kControl, 48), [bikes] {
+        if (bikes) bikes->RightBtn();
+      })->gameObject();
   select->LeftBtnObj->SetActive(false);
   select->BikeNameTxt = Label("BikeName", bp, kBottom, {0.0f, 215.0f}, {640.0f, 60.0f}, "", 50);
-  select->currentBikePrice = Label("BikePrice", bp, kBottom, {0.0f, 165.0f}, {400.0f, 40.0f}, "", 30,
-                                   ui::TextAnchor::MiddleCenter, kAmber);
+  select->currentBikePrice =
+      Label("BikePrice", bp, kBottom, {0.0f, 165.0f}, {400.0f, 40.0f}, "", 30, ui::TextAnchor::MiddleCenter, kAmber);
   select->BuyBg = Plate("BuyBg", bp, kBottom, {0.0f, 100.0f}, {460.0f, 72.0f}, kPanel);
   Translate(Label("BuyBg/Locked", select->BuyBg->transform(), {0.0f, 0.5f}, {100.0f, 0.0f}, {180.0f, 60.0f}, "LOCKED",
                   26, ui::TextAnchor::MiddleCenter, kLight),
             "LOCKED");
-  select->buyButton = OnClick(MakeButton("BuyBike", bp, kBottom, {110.0f, 100.0f}, {210.0f, 56.0f}, "BUY", kAmber),
-                              [bikes] { if (bikes) bikes->BuyCurrentBike(); })->gameObject();
+  select->buyButton =
+      OnClick(MakeButton("BuyBike", bp, kBottom, {110.0f, 100.0f}, {210.0f, 56.0f}, "BUY", kAmber), [bikes] {
+        if (bikes) bikes->BuyCurrentBike();
+      })->gameObject();
   TranslateCaption(select->buyButton.get(), "BUY");
   ui::Button* selectButton = MakeButton("SelectBike", bp, kBottom, {0.0f, 100.0f}, {260.0f, 64.0f}, "SELECT", kAmber);
   select->nextBtn = selectButton->gameObject();
@@ -261,8 +289,10 @@ void BuildGarage(engine::SceneStages&) {
     const std::string id = std::to_string(i);
     const float x = (static_cast<float>(i) - 4.5f) * 62.0f;
     GameObject* tile = Mark("BikeTile" + id, bp, kBottom, {x, 36.0f}, {54.0f, 40.0f}, kPanel);
-    select->selectionIcons.push_back(Mark("BikeIcon" + id, tile->transform(), kBottom, {0.0f, 3.0f}, {48.0f, 5.0f}, kAmber));
-    Label("BikeTile" + id + "/Number", tile->transform(), kCentre, {0.0f, 2.0f}, {54.0f, 36.0f}, std::to_string(i + 1), 20);
+    select->selectionIcons.push_back(
+        Mark("BikeIcon" + id, tile->transform(), kBottom, {0.0f, 3.0f}, {48.0f, 5.0f}, kAmber));
+    Label("BikeTile" + id + "/Number", tile->transform(), kCentre, {0.0f, 2.0f}, {54.0f, 36.0f}, std::to_string(i + 1),
+          20);
     select->locks.push_back(Mark("BikeLock" + id, tile->transform(), kCentre, {0.0f, 0.0f}, {54.0f, 40.0f},
                                  Color(0.0f, 0.0f, 0.0f, 0.55f)));
   }
@@ -293,7 +323,12 @@ void BuildGarage(engine::SceneStages&) {
   Ref<menus::LevelType> drives = driveTypes;
   const ShopRow driveRow = BuildCards(
       drivePanel->transform(), "DriveType", "DriveType", kDriveTypes, {270.0f, 300.0f},
-      [drives](int n) { if (drives) drives->SelectItem(n); }, [drives](int n) { if (drives) drives->BuySelectedItem(n); });
+      [drives](int n) {
+        if (drives) drives->SelectItem(n);
+      },
+      [drives](int n) {
+        if (drives) drives->BuySelectedItem(n);
+      });
   driveTypes->selectionIcons = driveRow.icons;
   driveTypes->locks = driveRow.locks;
   driveTypes->buyBtns = driveRow.buys;
@@ -306,7 +341,12 @@ void BuildGarage(engine::SceneStages&) {
   Ref<menus::LevelSelect> levels = levelSelect;
   const ShopRow levelRow = BuildCards(
       levelPanel->transform(), "Level", "LevelCard", kLevels, {340.0f, 300.0f},
-      [levels](int n) { if (levels) levels->SelectLevel(n); }, [levels](int n) { if (levels) levels->BuySelectedLevel(n); });
+      [levels](int n) {
+        if (levels) levels->SelectLevel(n);
+      },
+      [levels](int n) {
+        if (levels) levels->BuySelectedLevel(n);
+      });
   levelSelect->selectionIcons = levelRow.icons;
   levelSelect->locks = levelRow.locks;
   levelSelect->BuyBtns = levelRow.buys;
@@ -330,14 +370,19 @@ void BuildGarage(engine::SceneStages&) {
   const char* difficulties[] = {"EasyButton", "NormalButton", "HardButton"};
   const char* captions[] = {"EASY", "NORMAL", "HARD"};
   for (int i = 0; i < 3; ++i) {
-    ui::Button* difficulty = MakeButton(difficulties[i], modePanel->transform(), kCentre,
-                                        {(static_cast<float>(i) - 1.0f) * 250.0f, 20.0f}, {220.0f, 80.0f}, captions[i],
-                                        kAmber, 30);
+    ui::Button* difficulty =
+        MakeButton(difficulties[i], modePanel->transform(), kCentre, {(static_cast<float>(i) - 1.0f) * 250.0f, 20.0f},
+                   {220.0f, 80.0f}, captions[i], kAmber, 30);
     TranslateCaption(difficulty->gameObject(), captions[i]);
-    OnClick(difficulty, [modes, i] { if (modes) modes->SelectDifficulty(i + 1); });
+    OnClick(difficulty, [modes, i] {
+      if (modes) modes->SelectDifficulty(i + 1);
+    });
   }
-  mode->realisticControl = MakeToggle("RealisticControl", modePanel->transform(), kCentre, {-150.0f, -90.0f}, {44.0f, 44.0f});
-  mode->realisticControl->onValueChanged.AddListener([modes](bool) { if (modes) modes->SetRealisticControl(); });
+  mode->realisticControl =
+      MakeToggle("RealisticControl", modePanel->transform(), kCentre, {-150.0f, -90.0f}, {44.0f, 44.0f});
+  mode->realisticControl->onValueChanged.AddListener([modes](bool) {
+    if (modes) modes->SetRealisticControl();
+  });
   Translate(Label("RealisticControl/Caption", modePanel->transform(), kCentre, {40.0f, -90.0f}, {320.0f, 44.0f},
                   "REALISTIC CONTROL", 24, ui::TextAnchor::MiddleLeft),
             "REALISTIC_CONTROL");

@@ -137,31 +137,37 @@ void BuildControls(GameObject* controls, ride::InputSystem* input) {
   const Vector2 bottomRight{1.0f, 0.0f};
 
   GameObject* buttons = Group("SteerButtons", parent);
-  SteerButton(MakeButton("SteerLeft", buttons->transform(), bottomLeft, {110.0f, 110.0f}, {150.0f, 150.0f}, "<", kControl, 60),
-              input, -steer);
-  SteerButton(MakeButton("SteerRight", buttons->transform(), bottomLeft, {290.0f, 110.0f}, {150.0f, 150.0f}, ">", kControl, 60),
-              input, steer);
+  SteerButton(
+      MakeButton("SteerLeft", buttons->transform(), bottomLeft, {110.0f, 110.0f}, {150.0f, 150.0f}, "<", kControl, 60),
+      input, -steer);
+  SteerButton(
+      MakeButton("SteerRight", buttons->transform(), bottomLeft, {290.0f, 110.0f}, {150.0f, 150.0f}, ">", kControl, 60),
+      input, steer);
 
   GameObject* wheel = Group("SteeringWheel", parent);
   MakeSteeringWheel("Wheel", wheel->transform(), bottomLeft, {200.0f, 150.0f}, 260.0f, input, steer);
 
   GameObject* right = Group("ThrottleRight", parent);
-  Hold(Captioned(MakeButton("ThrottleButton", right->transform(), bottomRight, {-110.0f, 130.0f}, {150.0f, 190.0f}, "GAS"),
-                 "GAS"),
+  Hold(Captioned(
+           MakeButton("ThrottleButton", right->transform(), bottomRight, {-110.0f, 130.0f}, {150.0f, 190.0f}, "GAS"),
+           "GAS"),
        [input](bool on) { input->Throttle(on); });
   GameObject* side = Group("ThrottleSide", parent);
-  Hold(Captioned(MakeButton("ThrottleSideButton", side->transform(), {0.0f, 0.5f}, {90.0f, 0.0f}, {140.0f, 220.0f}, "GAS"),
-                 "GAS"),
+  Hold(Captioned(
+           MakeButton("ThrottleSideButton", side->transform(), {0.0f, 0.5f}, {90.0f, 0.0f}, {140.0f, 220.0f}, "GAS"),
+           "GAS"),
        [input](bool on) { input->Throttle(on); });
 
   Hold(Captioned(MakeButton("BrakeButton", parent, bottomRight, {-280.0f, 100.0f}, {150.0f, 130.0f}, "BRAKE"), "BRAKE"),
        [input](bool on) { input->Brake(on); });
-  Captioned(MakeButton("WheelieButton", parent, bottomRight, {-110.0f, 330.0f}, {150.0f, 100.0f}, "WHEELIE", kControl, 22),
-            "WHEELIE")
+  Captioned(
+      MakeButton("WheelieButton", parent, bottomRight, {-110.0f, 330.0f}, {150.0f, 100.0f}, "WHEELIE", kControl, 22),
+      "WHEELIE")
       ->onPointerDown.AddListener([input] { input->StartWheelie(); });
-  Hold(Captioned(MakeButton("HornButton", parent, bottomRight, {-280.0f, 250.0f}, {120.0f, 90.0f}, "HORN", kControl, 22),
-                 "HORN"),
-       [input](bool on) { input->Horn(on); });
+  Hold(
+      Captioned(MakeButton("HornButton", parent, bottomRight, {-280.0f, 250.0f}, {120.0f, 90.0f}, "HORN", kControl, 22),
+                "HORN"),
+      [input](bool on) { input->Horn(on); });
 
   input->controlsParent = controls;
   input->steerButtons = buttons;
@@ -183,8 +189,8 @@ void BuildInterface(ride::GameManager* manager, ride::InputSystem* input, ViewSw
   coinCaption->bestFit = true;  // the longest translation still fits beside the total
   coinCaption->bestFitMaxSize = 20;
   Translate(coinCaption, "COINS");
-  manager->totalScoreText = Label("TotalScore", hud, {0.0f, 1.0f}, {210.0f, -50.0f}, {130.0f, 60.0f}, "0", 34,
-                                  ui::TextAnchor::MiddleLeft);
+  manager->totalScoreText =
+      Label("TotalScore", hud, {0.0f, 1.0f}, {210.0f, -50.0f}, {130.0f, 60.0f}, "0", 34, ui::TextAnchor::MiddleLeft);
   Plate("SpeedPlate", hud, {1.0f, 1.0f}, {-150.0f, -60.0f}, {260.0f, 100.0f}, kPanel);
   manager->currentSpeedText = Label("SpeedReadout", hud, {1.0f, 1.0f}, {-150.0f, -42.0f}, {240.0f, 56.0f}, "0 KMH", 42);
   manager->distanceText = Label("DistanceReadout", hud, {1.0f, 1.0f}, {-150.0f, -88.0f}, {240.0f, 34.0f}, "0.0 KM", 24,
@@ -194,15 +200,17 @@ void BuildInterface(ride::GameManager* manager, ride::InputSystem* input, ViewSw
   // checkpoint adds pops up under it.
   GameObject* countdown = Plate("TimeTrialMenu", hud, {0.5f, 1.0f}, {0.0f, -72.0f}, {280.0f, 124.0f}, kPanel, 18.0f);
   manager->timeTrialMenu = countdown;
-  manager->timeCountText = Label("TimeCount", countdown->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {270.0f, 112.0f},
-                                 std::to_string(manager->checkpointTime) + " s", 84, ui::TextAnchor::MiddleCenter, kAmber);
+  manager->timeCountText =
+      Label("TimeCount", countdown->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {270.0f, 112.0f},
+            std::to_string(manager->checkpointTime) + " s", 84, ui::TextAnchor::MiddleCenter, kAmber);
   manager->timeCountText->outlineWidth = 2.0f;
-  manager->timeBonusText = Label("TimeBonus", countdown->transform(), {0.5f, 0.0f}, {0.0f, -34.0f}, {240.0f, 56.0f},
-                                 "", 46, ui::TextAnchor::MiddleCenter, Color(0.35f, 0.95f, 0.4f, 1.0f));
+  manager->timeBonusText = Label("TimeBonus", countdown->transform(), {0.5f, 0.0f}, {0.0f, -34.0f}, {240.0f, 56.0f}, "",
+                                 46, ui::TextAnchor::MiddleCenter, Color(0.35f, 0.95f, 0.4f, 1.0f));
   manager->timeBonusText->outlineWidth = 2.0f;
 
-  GameObject* viewButton = MakeButton("ViewButton", root, {1.0f, 1.0f}, {-150.0f, -150.0f}, {200.0f, 56.0f}, "VIEW (C)",
-                                      kControl, 22)->gameObject();
+  GameObject* viewButton =
+      MakeButton("ViewButton", root, {1.0f, 1.0f}, {-150.0f, -150.0f}, {200.0f, 56.0f}, "VIEW (C)", kControl, 22)
+          ->gameObject();
   TranslateCaption(viewButton, "VIEW");
   viewButton->GetComponent<ui::Button>()->onClick.AddListener([views] { views->Toggle(); });
 
@@ -225,25 +233,34 @@ void BuildInterface(ride::GameManager* manager, ride::InputSystem* input, ViewSw
   Translate(Label("SaveMeText", offer->transform(), {0.5f, 1.0f}, {0.0f, -120.0f}, {520.0f, 40.0f},
                   "Watch a video to ride on from here", 24),
             "WATCH_VIDEO_TEXT");
-  ui::Button* watch =
-      MakeButton("WatchButton", offer->transform(), {0.5f, 0.0f}, {-125.0f, 70.0f}, {220.0f, 72.0f}, "WATCH", kAmber, 30);
+  ui::Button* watch = MakeButton("WatchButton", offer->transform(), {0.5f, 0.0f}, {-125.0f, 70.0f}, {220.0f, 72.0f},
+                                 "WATCH", kAmber, 30);
   watch->onClick.AddListener([manager] { manager->SaveMeFun(); });
   TranslateCaption(watch->gameObject(), "WATCH");
-  ui::Button* decline =
-      MakeButton("CloseButton", offer->transform(), {0.5f, 0.0f}, {125.0f, 70.0f}, {220.0f, 72.0f}, "NO THANKS", kLight, 26);
+  ui::Button* decline = MakeButton("CloseButton", offer->transform(), {0.5f, 0.0f}, {125.0f, 70.0f}, {220.0f, 72.0f},
+                                   "NO THANKS", kLight, 26);
   decline->onClick.AddListener([manager] { manager->SaveMeClose(); });
   TranslateCaption(decline->gameObject(), "NO_THANKS");
   offer->SetActive(false);
   manager->SaveMeObj = offer;
 
-  GameObject* finish = Plate("FinishMenu", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {560.0f, 340.0f}, kPanel, 20.0f);
+  GameObject* finish = Plate("FinishMenu", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {560.0f, 420.0f}, kPanel, 20.0f);
   Translate(Label("FinishTitle", finish->transform(), {0.5f, 1.0f}, {0.0f, -60.0f}, {520.0f, 60.0f}, "RIDE OVER", 48,
                   ui::TextAnchor::MiddleCenter, kAmber),
             "RIDE_OVER");
   Translate(Label("FinishCaption", finish->transform(), {0.5f, 1.0f}, {0.0f, -120.0f}, {520.0f, 36.0f}, "COINS", 24),
             "COINS");
-  manager->endMenuScore = Label("EndMenuScore", finish->transform(), {0.5f, 1.0f}, {0.0f, -170.0f}, {520.0f, 60.0f},
-                                "0", 52);
+  manager->endMenuScore =
+      Label("EndMenuScore", finish->transform(), {0.5f, 1.0f}, {0.0f, -170.0f}, {520.0f, 60.0f}, "0", 52);
+  // A rewarded video for a coin bonus; the framework adds it once the video is watched.
+  ui::Button* doubleCoins = MakeButton("DoubleCoins", finish->transform(), {0.5f, 0.0f}, {0.0f, 150.0f},
+                                       {300.0f, 64.0f}, "DOUBLE COINS", kAmber, 24);
+  TranslateCaption(doubleCoins->gameObject(), "DOUBLE_COINS");
+  doubleCoins->onClick.AddListener([] {
+    if (framework::PluginManager::Instance) {
+      framework::PluginManager::Instance->ShowRewardedVideoAd(framework::RewardType_Quorvex::DoubleReward);
+    }
+  });
   finish->SetActive(false);
   manager->finishMenu = finish;
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/overlay/overlay.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "ride/bike_controller.h"
@@ -55,6 +56,14 @@ constexpr float kFinishRead = 1.5f;
 float Now() { return static_cast<float>(engine::Time::time()); }
 
 bool Shown(const engine::Ref<GameObject>& panel) { return panel && panel->activeInHierarchy(); }
+
+// A full-screen panel over the game: the video WATCH asked for.
+bool VideoOnScreen() {
+  for (const engine::OverlayItem& item : engine::Overlay::Get().Shown()) {
+    if (item.kind == engine::OverlayKind::Panel) return true;
+  }
+  return false;
+}
 
 // The box around a traffic vehicle's solid colliders (its near-pass volume and side sensors are
 // triggers), or a car's size when it has none.
@@ -308,6 +317,9 @@ void Autopilot::AfterCrash() {
     if (!watched_ && now - offerSince_ >= kOfferRead) {
       watched_ = true;
       manager->SaveMeFun();
+    } else if (watched_ && VideoOnScreen()) {
+      // The video is being watched: the wait for the revive starts when it ends.
+      offerSince_ = now - kOfferRead;
     } else if (watched_ && now - offerSince_ >= kOfferRead + kVideoWait) {
       // No video came (offline, or none loaded): decline and ride again.
       manager->SaveMeClose();

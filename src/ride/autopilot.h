@@ -4,8 +4,9 @@
 // It watches the road the way a rider does: the traffic ahead (objects tagged "Traffic Car"), the
 // road edges (tagged "Road") and its own bike's speed, and every few frames picks the line across
 // the road with the most room ahead, preferring lines that pass close beside a vehicle for the
-// near-pass coins. After a crash it presses WATCH on the revive offer; when no video comes it
-// declines and rides again from the finish menu by reloading the ride.
+// near-pass coins. After a crash it presses WATCH on the revive offer and watches the video to
+// its end; when no video comes it declines and rides again from the finish menu by reloading the
+// ride.
 
 #include <vector>
 

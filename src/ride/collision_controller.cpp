@@ -117,6 +117,7 @@ engine::Coroutine CollisionController::ReSpawning() {
   co_await engine::WaitForSeconds(respawnTime);
   // The clock ran out meanwhile: the ride ends instead.
   if (ending_) co_return;
+  RideStats::Get().revives++;
   ShowControls(true);
 
   // Back to the middle of the road, where it crashed along it.

@@ -7,6 +7,8 @@ namespace ride {
 struct RideStats {
   int nearPasses = 0;
   int crashes = 0;
+  // Crashed rides put back on the road after a watched video.
+  int revives = 0;
   long long coinsEarned = 0;
   int vehiclesSpawned = 0;
   // Checkpoints passed, and timed rides ended by their countdown.

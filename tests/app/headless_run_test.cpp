@@ -82,7 +82,7 @@ TEST_F(HeadlessRun, ADemoRideReportsWhatHappenedOnTheRoad) {
   nlohmann::json j = ReadJson(report());
   EXPECT_EQ(j["scenes"][0], "SampleScene") << "the framework starts first";
   EXPECT_EQ(j["scenes"][1], "Level1") << "a demo with no scene asked for rides";
-  for (const char* k : {"near_passes", "crashes", "coins_earned", "vehicles_spawned"}) {
+  for (const char* k : {"near_passes", "crashes", "revives", "coins_earned", "vehicles_spawned"}) {
     ASSERT_TRUE(j[k].is_number_integer()) << k;
     EXPECT_GE(j[k].get<long long>(), 0) << k;
   }

@@ -10,6 +10,8 @@
 
 #include "bike_fixture.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/overlay/overlay.h"
 #include "framework/plugin_manager.h"
 #include "ride/collision_controller.h"
 
@@ -29,18 +31,37 @@ class Cruise : public Component {
   }
 };
 
-// The offline hub, or one whose rewarded video always plays to the end.
+// The offline hub, or one whose rewarded video always plays to the end, at once or after a while
+// on screen as a full-screen panel.
 class VideoHub : public framework::PluginManager {
  public:
   bool hasVideo = false;
+  float videoSeconds = 0.0f;
   std::vector<framework::RewardType_Quorvex> asked;
   void ShowRewardedVideoAd(framework::RewardType_Quorvex placement) override {
     asked.push_back(placement);
-    if (hasVideo)
-      ReviveRide();
-    else
+    if (!hasVideo) {
       PluginManager::ShowRewardedVideoAd(placement);
+    } else if (videoSeconds <= 0.0f) {
+      ReviveRide();
+    } else {
+      PanelSpec video;
+      video.title = "Video";
+      panel_ = Overlay::Get().ShowPanel(video, [](const std::string&) {});
+      endsAt_ = Time::realtimeSinceStartup() + videoSeconds;
+    }
   }
+  void Update() override {
+    PluginManager::Update();
+    if (panel_ == 0 || Time::realtimeSinceStartup() < endsAt_) return;
+    Overlay::Get().ClosePanel(panel_);
+    panel_ = 0;
+    ReviveRide();
+  }
+
+ private:
+  int panel_ = 0;
+  double endsAt_ = 0.0;
 };
 
 class AutopilotTest : public RideTest {
@@ -160,6 +181,7 @@ struct CrashCase {
   const char* name;
   bool hasVideo;
   int ridesOfTheScene;  // scene loads seen: 1 when the revive carries on, 2 when the ride starts again
+  float videoSeconds = 0.0f;
 };
 
 class AutopilotCrash : public AutopilotTest, public ::testing::WithParamInterface<CrashCase> {};
@@ -170,13 +192,14 @@ TEST_P(AutopilotCrash, TakesTheReviveOrRidesAgain) {
   DontDestroyOnLoad(hubObject);
   auto* hub = hubObject->AddComponent<VideoHub>();
   hub->hasVideo = c.hasVideo;
+  hub->videoSeconds = c.videoSeconds;
   SceneManager::Register(kScene, 1, [this](SceneStages&) { BuildRide(); });
   SceneManager::LoadScene(kScene);
   world.StepSeconds(2.0);
   ASSERT_TRUE(bike.controller->enabled());
 
   crash->Dead();
-  world.StepSeconds(6.0);
+  world.StepSeconds(6.0 + c.videoSeconds);
   EXPECT_EQ(hub->asked, std::vector{framework::RewardType_Quorvex::WatchToResume});
   EXPECT_EQ(world.engine().scenesVisited(), std::vector<std::string>(c.ridesOfTheScene, kScene));
   ASSERT_NE(bike.controller, nullptr);
@@ -187,7 +210,9 @@ TEST_P(AutopilotCrash, TakesTheReviveOrRidesAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Offers, AutopilotCrash,
-                         ::testing::Values(CrashCase{"Revive", true, 1}, CrashCase{"Offline", false, 2}),
+                         ::testing::Values(CrashCase{"Revive", true, 1}, CrashCase{"Offline", false, 2},
+                                           // Longer than the rider waits for a video that never comes.
+                                           CrashCase{"ReviveAfterAVideoWatchedToTheEnd", true, 1, 8.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
