@@ -38,8 +38,8 @@ void FacebookAdsSdk::Ad::LoadAd() {
   // Callbacks go through the registered object; once it is gone they are dropped.
   const auto alive = [self] {
     if (self->registered_ && self->owner_) return true;
-    engine::Log::Error("FACEBOOK sandbox: " + self->placementId_ +
-                       " has no registered object; its callback is dropped");
+    // Placement identifiers stay out of the log.
+    engine::Log::Error("FACEBOOK sandbox: the " + KindWord(self->kind_) + " has no registered object; its callback is dropped");
     return false;
   };
   if (released_) {
@@ -63,7 +63,7 @@ bool FacebookAdsSdk::Ad::Show() {
   AdSandbox& sandbox = AdSandbox::Get();
   if (!sandbox.Record(kNetwork, KindWord(kind_) + " Show " + placementId_)) return false;
   if (!IsValid() || sandbox.screen()) {
-    engine::Log::Error("FACEBOOK sandbox: " + placementId_ + " has no ad to show");
+    engine::Log::Error("FACEBOOK sandbox: the " + KindWord(kind_) + " has no ad to show");
     return false;
   }
   loaded_ = false;
