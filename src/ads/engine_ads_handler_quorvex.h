@@ -1,7 +1,7 @@
 #pragma once
-// The EngineAds network's adapter. No ad SDK is wired to it yet, so it answers as a network without
-// fill: requests that this network decides at once fail at once; the others go unanswered,
-// which leaves the policy's slot LOADING, and nothing is ever ready to show.
+// The ENGINEADS network's adapter. Its SDK has no load call: it fetches on its own, so a request
+// only asks whether the placement is ready and answers at once, and a show hands the SDK a finish
+// handler, which may run on a worker thread and so hands its report to the main thread.
 
 #include <string>
 
@@ -11,18 +11,26 @@ namespace ads {
 
 class EngineAdsHandler_Quorvex : public NetworkAdapter<EngineAdsHandler_Quorvex, framework::ADS::ENGINEADS> {
  public:
+  static inline const std::string REWARDED_VIDEO = "rewardedVideo";
+  static inline const std::string SKIPPABLE_VIDEO = "video";
+
   // Set in the scene from the deployment; never logged.
   std::string AdID;
   bool testMode = false;
   bool isIntialized = false;
 
   void Initialize();
+  bool IsAdReady(const std::string& placementID) const;
+  void RequestInterstitial();
+  void RequestRewardedVideo();
+  void ShowVideoAd();
+  void ShowRewardedVideo();
 
-  void RequestInterstitialAd() override;
-  bool IsInterstitialReady() override { return false; }
-  void ShowInterstitialAd() override {}
-  void RequestRewardedAd() override;
-  void ShowRewardedAd() override {}
+  void RequestInterstitialAd() override { RequestInterstitial(); }
+  bool IsInterstitialReady() override { return IsAdReady(SKIPPABLE_VIDEO); }
+  void ShowInterstitialAd() override { ShowVideoAd(); }
+  void RequestRewardedAd() override { RequestRewardedVideo(); }
+  void ShowRewardedAd() override { ShowRewardedVideo(); }
 };
 
 }  // namespace ads

@@ -1,7 +1,12 @@
 #pragma once
-// The Vungle network's adapter. No ad SDK is wired to it yet, so it answers as a network without
-// fill: its requests go unanswered,
-// which leaves the policy's slot LOADING, and nothing is ever ready to show.
+// The VUNGLE network's adapter. Its SDK works with placements: one for interstitials, one for
+// rewarded videos, each answering a load with a playable event and a play with a finish event.
+// Each subscription listens for its own placement only, so the two kinds of request, when both
+// are out, each get their own answer; an event for any other placement changes nothing. The
+// application's pause and resume are forwarded to the SDK.
+//
+// The SDK may answer on a worker thread; every answer is handed to the main thread before it
+// touches the policy.
 
 #include <string>
 
@@ -14,16 +19,38 @@ class VungleAdHandler_Quorvex : public NetworkAdapter<VungleAdHandler_Quorvex, f
   // Set in the scene from the deployment; never logged.
   std::string appID;
   std::string RewardedVideoPlacementID;
-  std::string SkippableAdPlacementID;
+  std::string SkippableAdPlacementID;  // the interstitial placement
   bool isInitialized = false;
+  bool InterstialIsLoaded = false;
 
   void Initialize();
+  void RequestInterstitial();
+  void RequestRewardedVideo();
+  void LoadAd(const std::string& placementID);
+  void ShowAd(const std::string& placementID);
+  void ShowRewardedVideo() { ShowAd(RewardedVideoPlacementID); }
 
-  void RequestInterstitialAd() override;
-  bool IsInterstitialReady() override { return false; }
-  void ShowInterstitialAd() override {}
-  void RequestRewardedAd() override;
-  void ShowRewardedAd() override {}
+  void RequestInterstitialAd() override { RequestInterstitial(); }
+  bool IsInterstitialReady() override { return InterstialIsLoaded; }
+  void ShowInterstitialAd() override {
+    InterstialIsLoaded = false;
+    ShowAd(SkippableAdPlacementID);
+  }
+  void RequestRewardedAd() override { RequestRewardedVideo(); }
+  void ShowRewardedAd() override { ShowRewardedVideo(); }
+
+  void OnApplicationPause(bool paused) override;
+
+ private:
+  void OnInterstitialPlayable(bool playable);
+  void OnRewardedPlayable(bool playable);
+  void OnRewardedFinished(bool completedView);
+
+  bool initializeCalled_ = false;
+  Subscriptions initialized_;
+  Subscriptions interstitialPlayable_;
+  Subscriptions rewardedPlayable_;
+  Subscriptions rewardedFinish_;
 };
 
 }  // namespace ads

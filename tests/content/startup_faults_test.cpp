@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ads/menu_ad_handler_quorvex.h"
+#include "ads_on_main_thread.h"
 #include "content/scene_registry.h"
 #include "engine/core/scene_manager.h"
 #include "engine/net/web_service.h"
@@ -54,6 +55,7 @@ TEST_F(StartUpAgainstTheServer, EveryFaultOnEveryEndpointStillReachesTheGame) {
       testing_support::TestWorldOptions worldOptions;
       worldOptions.realWeb = true;
       testing_support::TestWorld world(worldOptions);
+      content_testing::AdsOnMainThread(world.dataDir());
       // Frames wait a little for the network, so the probe's ten seconds of frames are not over
       // before a healthy answer can cross loopback.
       engine::WebService::Of(world.engine()).SetNetworkWaitPerFrame(0.002);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ads/menu_ad_handler_quorvex.h"
+#include "ads_on_main_thread.h"
 #include "content/scene_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
@@ -47,8 +48,10 @@ std::string PictureBytes() {
 }
 
 // A world whose deployment points at the scripted server, which answers the probe, the time and
-// the shared document; the game's document is up to each test.
-void Prepare(testing_support::TestWorld& world) {
+// the shared document; the game's document is up to each test. The ad networks answer on the main
+// thread, ADMOB as `admob` adds.
+void Prepare(testing_support::TestWorld& world, const std::string& admob = "") {
+  content_testing::AdsOnMainThread(world.dataDir(), admob);
   framework::Deployment deployment;
   deployment.PointAt(kServer);
   deployment.CommomDataFileName = "CommonData";
@@ -123,19 +126,20 @@ struct MenuAdCase {
   bool picturePreCached;
   bool expectPicture;  // the house ad is on screen in "BaseScene"
   bool admobAsked;     // the ADMOB adapter's launch request ran
+  std::string admob = "";  // how the ADMOB network behaves
 };
 
 TEST(StartUpLaunchAd, TheFirstLaunchAdSourceDecidesWhatIsPreparedAndShown) {
   const MenuAdCase cases[] = {
       {"engine ads first: nothing prepared, nothing shown", "[1,0]", false, false, false},
       {"house ad first: downloaded and shown", "[0,2]", false, true, false},
-      {"admob first, not loaded: the cached house ad instead", "[2,0]", true, true, true},
+      {"admob first, not loaded: the cached house ad instead", "[2,0]", true, true, true, R"("failure": "no-fill")"},
       {"empty list: straight on", "[]", false, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testing_support::TestWorld local;
-    Prepare(local);
+    Prepare(local, c.admob);
     local.web()->Respond(std::string(kServer) + "/config/com.quorvex.highwaythrottle/base.json",
                          ScriptedResponse{200, BaseDocument(c.menuAds), ""});
     if (c.picturePreCached) {
