@@ -66,6 +66,20 @@ class LocalizationTest : public ::testing::Test {
     LanguageHandler::missingTextKeys.clear();
   }
 
+  // The settings' language list, wired as the scenes wire it, started.
+  ui::Dropdown* LanguageDropdown() {
+    GameObject* go = GameObject::Create("LanguageDrop");
+    go->SetActive(false);
+    auto* dropdown = go->AddComponent<ui::Dropdown>();
+    dropdown->captionText = GameObject::Create("Caption", go->transform())->AddComponent<ui::Text>();
+    auto* select = go->AddComponent<menus::SelectLanguageHandler>();
+    select->dropDownListMultiLanguage = dropdown;
+    dropdown->onValueChanged.AddListener([select](int) { select->SelectLanguage(); });
+    go->SetActive(true);
+    world.Step();
+    return dropdown;
+  }
+
   // The translations from `text` written to a file, read as the game reads them.
   TextReader* Reader(const std::string& text) {
     const std::filesystem::path file = world.dataDir() / "MultiLanguageData";
@@ -277,15 +291,7 @@ TEST_F(LocalizationTest, LanguageDropdownListsTheHeaderAndChoosesByCaption) {
   PlayerPrefs::SetInt("LanguageIndex", 2);
   ui::Text* play = Translated("PLAY");
   Handler();
-  GameObject* go = GameObject::Create("LanguageDrop");
-  go->SetActive(false);
-  auto* dropdown = go->AddComponent<ui::Dropdown>();
-  dropdown->captionText = GameObject::Create("Caption", go->transform())->AddComponent<ui::Text>();
-  auto* select = go->AddComponent<menus::SelectLanguageHandler>();
-  select->dropDownListMultiLanguage = dropdown;
-  dropdown->onValueChanged.AddListener([select](int) { select->SelectLanguage(); });
-  go->SetActive(true);
-  world.Step();
+  ui::Dropdown* dropdown = LanguageDropdown();
 
   EXPECT_EQ(dropdown->options, (std::vector<std::string>{"ENGLISH", "SPANISH", "FRENCH"}));
   EXPECT_EQ(dropdown->value(), 2);
@@ -302,15 +308,7 @@ TEST_F(LocalizationTest, LanguageDropdownListsEachLanguageByItsOwnName) {
   PlayerPrefs::SetInt("LanguageIndex", 0);
   ui::Text* play = Translated("PLAY");
   Handler();
-  GameObject* go = GameObject::Create("LanguageDrop");
-  go->SetActive(false);
-  auto* dropdown = go->AddComponent<ui::Dropdown>();
-  dropdown->captionText = GameObject::Create("Caption", go->transform())->AddComponent<ui::Text>();
-  auto* select = go->AddComponent<menus::SelectLanguageHandler>();
-  select->dropDownListMultiLanguage = dropdown;
-  dropdown->onValueChanged.AddListener([select](int) { select->SelectLanguage(); });
-  go->SetActive(true);
-  world.Step();
+  ui::Dropdown* dropdown = LanguageDropdown();
 
   // French has no own name in this file: its column's name stands in.
   EXPECT_EQ(dropdown->options, (std::vector<std::string>{"English", "Español", "FRENCH"}));
