@@ -22,7 +22,6 @@ class AnalyticsJournal {
 
   // Every event appended in this run, oldest first.
   const std::vector<nlohmann::json>& recorded() const { return recorded_; }
-  const std::optional<std::filesystem::path>& file() const { return file_; }
 
  private:
   bool EndsTorn() const;

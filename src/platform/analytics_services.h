@@ -58,7 +58,6 @@ class GameAnalyticsService {
   static constexpr const char* kFileName = "analytics-game-events.jsonl";
   explicit GameAnalyticsService(const std::optional<std::filesystem::path>& dataDir);
   void Initialize() { initialized_ = true; }
-  bool initialized() const { return initialized_; }
   void AddDesignEvent(const std::string& eventId, std::optional<float> value);
   const AnalyticsJournal& journal() const { return journal_; }
 
