@@ -1,8 +1,13 @@
 #pragma once
-// Login and shares with the first social network. Its sandbox network arrives with the login
-// page; until then Initialize only records that the start-up asked for it.
+// Login, shares and application events with the first social network. Its login sandbox arrives
+// with the login page; until then Initialize marks the network ready at once, so the application
+// events flow from the start-up on.
+
+#include <memory>
+#include <string>
 
 #include "framework/handler_instance.h"
+#include "platform/analytics_services.h"
 
 namespace accounts {
 
@@ -13,8 +18,18 @@ class FacebookHandler_Quorvex : public framework::HandlerInstance<FacebookHandle
   bool isInitialized = false;
   SignIn signIn = SignIn::NONE;
 
+  // Writes to the data folder unless a test set it before the first event.
+  std::shared_ptr<platform::SocialAppEventsService> appEvents;
+
   void Initialize();
   void Login(SignIn type);
+
+  // Application events, dropped until the network is initialised.
+  void LogEvent(const std::string& eventName);
+  void LogEvent(const std::string& eventName, int levelNo);
+
+ private:
+  platform::SocialAppEventsService& AppEvents();
 };
 
 }  // namespace accounts

@@ -1,7 +1,7 @@
 #pragma once
-// The one entry for page events (a screen reached, a level completed or failed). The four
-// analytics services behind it arrive with their sandboxes; until then an event is written to the
-// diagnostic log at debug level only.
+// The one entry for page events (a screen reached, a level completed or failed): every event goes
+// to the four analytics sinks, always in the same order (crash report, social network, engine
+// analytics, game analytics). A sink that is absent is skipped.
 
 #include <string>
 
