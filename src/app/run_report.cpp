@@ -55,6 +55,7 @@ std::string BuildReport(engine::Engine& engine, long long frames, const FrameSta
   report["distance"] = round1(ride.distance);
   report["top_speed"] = round1(ride.topSpeed);
   report["vehicles_spawned"] = ride.vehiclesSpawned;
+  report["longest_stall_s"] = round1(ride.longestStall);
   if (auto framework = FrameworkReport(); !framework.is_null()) report["framework"] = std::move(framework);
   if (auto ads = AdsReport(); !ads.is_null()) report["ads"] = std::move(ads);
   // Keys and values come from the player's file and the command line, so any byte can be in

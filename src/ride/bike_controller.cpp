@@ -106,7 +106,7 @@ void BikeController::Update() {
 
   const float step = glm::distance(self->position(), lastPosition);
   distanceTravelled += step;
-  RideStats::Get().distance += step;
+  RideStats::Get().AddTravel(step, dt);
   lastPosition = self->position();
 
   if (isAccel) accelInput = engine::Input::acceleration().x;

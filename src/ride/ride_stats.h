@@ -2,6 +2,8 @@
 // Tallies of what happened on the road during this run of the game, over every ride: the run report
 // and the autopilot read them. The components where each event happens count it.
 
+#include <deque>
+
 namespace ride {
 
 struct RideStats {
@@ -17,9 +19,25 @@ struct RideStats {
   // World units the player's bikes travelled, and the highest currentSpeed seen.
   double distance = 0.0;
   float topSpeed = 0.0f;
+  // The longest stretch of game time in which the distance did not grow by kStallDistance: a bike
+  // stuck behind a vehicle, or a ride standing still, shows here.
+  static constexpr double kStallDistance = 100.0;
+  double longestStall = 0.0;
+
+  // A bike moved `step` units in `seconds` of game time.
+  void AddTravel(double step, double seconds);
 
   static RideStats& Get();
   static void Reset();
+
+ private:
+  struct Mark {
+    double time;
+    double distance;
+  };
+  // Points of the last hundred units, one per unit travelled (so a stuck bike adds none).
+  std::deque<Mark> marks_;
+  double time_ = 0.0;
 };
 
 }  // namespace ride
