@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "ads/menu_ad_handler_quorvex.h"
@@ -81,6 +83,49 @@ TEST_F(StartUpAgainstTheServer, EveryFaultOnEveryEndpointStillReachesTheGame) {
     }
   }
   for (const ops::Endpoint other : ops::kGameEndpoints) server->faults().Set(other, {});
+  platform::NetworkReachability::Override(std::nullopt);
+  framework::Deployment::SetCurrent({});
+}
+
+// The server's game document asks interstitials of VUNGLE, ENGINEADS and ADMOB in that order; with
+// the first failing and the second not ready, the title menu's first cycle ends at ADMOB.
+TEST_F(StartUpAgainstTheServer, TheFirstInterstitialCycleFallsPastFailingNetworksToAdmob) {
+  for (const ops::Endpoint endpoint : ops::kGameEndpoints) server->faults().Set(endpoint, {});
+  testing_support::TestWorldOptions worldOptions;
+  worldOptions.realWeb = true;
+  testing_support::TestWorld world(worldOptions);
+  engine::WebService::Of(world.engine()).SetNetworkWaitPerFrame(0.002);
+  std::ofstream(world.dataDir() / "ad-sandbox.json", std::ios::binary) << R"({
+    "VUNGLE": {"thread": "main", "latency_ms": [0, 0], "failure": "error", "error": "Server error"},
+    "ENGINEADS": {"thread": "main", "latency_ms": [0, 0], "failure": "no-fill"},
+    "ADMOB": {"thread": "main", "latency_ms": [0, 0], "fill": 1, "failure": "none"},
+    "IRONSOURCE": {"thread": "main"}, "FACEBOOK": {"thread": "main"}, "APPLOVIN": {"thread": "main"}})";
+  framework::Deployment deployment = framework::Deployment::LoadPacked();
+  deployment.PointAt(server->baseUrl());
+  framework::Deployment::SetCurrent(deployment);
+  platform::NetworkReachability::Override(platform::NetworkReachability::State::ReachableViaLocalAreaNetwork);
+  ads::MenuAdHandler_Quorvex::isAdLoaded = false;
+  engine::PlayerPrefs::SetInt("ONETIME", 1);
+  content::RegisterScenes();
+  engine::SceneManager::LoadScene(0);
+
+  const auto interstitials = [] {
+    std::vector<std::string> asked;
+    for (const auto& r : framework::PluginManager::Instance->adJournal.requests()) {
+      if (r.kind == framework::AdKind::Interstitial) {
+        asked.push_back(std::string(framework::AdJournal::NetworkName(r.network)) + " " + r.outcome);
+      }
+    }
+    return asked;
+  };
+  ASSERT_TRUE(world.StepUntil(
+      [&] {
+        return engine::SceneManager::GetActiveScene().name == "Menu" && framework::PluginManager::Instance &&
+               framework::PluginManager::Instance->LoadedAd == framework::ADS::ADMOB;
+      },
+      2400));
+  world.Step();  // the journal notes a slot filled between frames at the next one
+  EXPECT_EQ(interstitials(), (std::vector<std::string>{"VUNGLE failed", "ENGINEADS failed", "ADMOB loaded"}));
   platform::NetworkReachability::Override(std::nullopt);
   framework::Deployment::SetCurrent({});
 }
