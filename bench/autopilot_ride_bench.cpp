@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_ride.h"
 #include "app/demo_rider.h"
 #include "content/level_theme.h"
 #include "content/scene_registry.h"
@@ -38,26 +39,15 @@ int VehiclesAlive() {
 }
 
 void Ride(int driveType) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("ht-ride-bench-" + std::to_string(getpid()));
-  std::filesystem::remove_all(dir);
-  ride::RideStats::Reset();
+  engine::EngineConfig config = bench::HeadlessRideConfig("ride-bench");
+  const std::filesystem::path dir = config.dataDir;
   std::vector<double> frameUs;
   frameUs.reserve(kFrames);
   long long vehicles = 0;
   int mostVehicles = 0;
   {
-    engine::EngineConfig config;
-    config.dataDir = dir;
-    config.fixedFrameTime = 1.0 / 60.0;
-    config.writeLogFile = false;
     engine::Engine engine(std::move(config));
-    engine::Random::InitState(7);
-    // As the game's own headless run: nothing drawn, no frame built.
-    engine::RenderService::Get().SetBuildsFramesWithoutDrawing(false);
-    engine::PlayerPrefs::SetInt("SelectedDriveType", driveType);
-    content::RegisterScenes();
-    app::RideEveryRideOnAutopilot();
+    bench::PrepareHeadlessRide(driveType);
     engine::SceneManager::LoadScene(content::kLevel1);
     for (int i = 0; i < kFrames; ++i) {
       const auto start = std::chrono::steady_clock::now();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_ride.h"
 #include "app/demo_rider.h"
 #include "content/level_theme.h"
 #include "content/scene_registry.h"
@@ -47,24 +48,14 @@ struct Figures {
 };
 
 Figures RideFor(const Ride& r, int bike, double minutes) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("ht-economy-bench-" + std::to_string(getpid()));
-  std::filesystem::remove_all(dir);
-  ride::RideStats::Reset();
+  engine::EngineConfig config = bench::HeadlessRideConfig("economy-bench");
+  const std::filesystem::path dir = config.dataDir;
   Figures f;
   {
-    engine::EngineConfig config;
-    config.dataDir = dir;
-    config.fixedFrameTime = 1.0 / 60.0;
-    config.writeLogFile = false;
     engine::Engine engine(std::move(config));
-    engine::Random::InitState(7);
-    engine::RenderService::Get().SetBuildsFramesWithoutDrawing(false);
-    engine::PlayerPrefs::SetInt("SelectedDriveType", r.driveType);
+    bench::PrepareHeadlessRide(r.driveType);
     engine::PlayerPrefs::SetInt("CurrentBike", bike);
     engine::PlayerPrefs::SetInt("ThrottleMode", 0);
-    content::RegisterScenes();
-    app::RideEveryRideOnAutopilot();
     const bool cautious = r.cautious;
     // After the demo rider's own listener, which adds the rider.
     engine::SceneManager::AddSceneLoaded([cautious, &f](const engine::SceneInfo&) {

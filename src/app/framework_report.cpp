@@ -11,23 +11,18 @@ namespace {
 
 using framework::ServerDataHandler;
 
-const char* SourceName(ServerDataHandler::Source source) {
-  switch (source) {
-    case ServerDataHandler::Source::Remote: return "remote";
-    case ServerDataHandler::Source::Packed: return "packed";
-    case ServerDataHandler::Source::None: break;
-  }
-  return "none";
-}
-
 const char* InstallReport() {
   const auto* track = framework::TrackInstallsHandler::Instance.get();
   if (!track) return "skipped";
   switch (track->outcome) {
-    case framework::TrackInstallsHandler::Outcome::Sent: return "sent";
-    case framework::TrackInstallsHandler::Outcome::Already: return "already";
-    case framework::TrackInstallsHandler::Outcome::Failed: return "failed";
-    case framework::TrackInstallsHandler::Outcome::Skipped: break;
+    case framework::TrackInstallsHandler::Outcome::Sent:
+      return "sent";
+    case framework::TrackInstallsHandler::Outcome::Already:
+      return "already";
+    case framework::TrackInstallsHandler::Outcome::Failed:
+      return "failed";
+    case framework::TrackInstallsHandler::Outcome::Skipped:
+      break;
   }
   return "skipped";
 }
@@ -40,8 +35,8 @@ nlohmann::ordered_json FrameworkReport() {
   const auto* data = ServerDataHandler::Instance.get();
   nlohmann::ordered_json out;
   out["online"] = hub->isInternetAvailable;
-  out["config"] = {{"common", data ? SourceName(data->commonSource) : "none"},
-                   {"base", data ? SourceName(data->baseSource) : "none"}};
+  out["config"] = {{"common", data ? ServerDataHandler::SourceName(data->commonSource) : "none"},
+                   {"base", data ? ServerDataHandler::SourceName(data->baseSource) : "none"}};
   out["time"] = {{"source", hub->startUp.timeFromServer ? "server" : "device"},
                  {"value", framework::ToIsoText(hub->CurrentDateTime())}};
   out["version_check"] = hub->startUp.versionCheck;
@@ -66,7 +61,8 @@ nlohmann::ordered_json AdsReport() {
   }
   nlohmann::ordered_json shown = nlohmann::ordered_json::array();
   for (const auto& s : journal.shows()) {
-    if (s.shown) shown.push_back({{"kind", AdJournal::KindName(s.kind)}, {"network", AdJournal::NetworkName(s.network)}});
+    if (s.shown)
+      shown.push_back({{"kind", AdJournal::KindName(s.kind)}, {"network", AdJournal::NetworkName(s.network)}});
   }
   nlohmann::ordered_json rewards = nlohmann::ordered_json::array();
   for (const auto& r : journal.rewards()) {

@@ -11,20 +11,14 @@
 namespace framework {
 namespace {
 
-const char* SourceName(ServerDataHandler::Source source) {
-  switch (source) {
-    case ServerDataHandler::Source::Remote: return "remote";
-    case ServerDataHandler::Source::Packed: return "packed copy";
-    case ServerDataHandler::Source::None: break;
-  }
-  return "none";
-}
-
 const char* ShowingName(ADSHOWINGTYPE type) {
   switch (type) {
-    case ADSHOWINGTYPE::NORMAL: return "NORMAL";
-    case ADSHOWINGTYPE::ROTATIONAL: return "ROTATIONAL";
-    case ADSHOWINGTYPE::BACKUP_ROTATIONAL: return "BACKUP_ROTATIONAL";
+    case ADSHOWINGTYPE::NORMAL:
+      return "NORMAL";
+    case ADSHOWINGTYPE::ROTATIONAL:
+      return "ROTATIONAL";
+    case ADSHOWINGTYPE::BACKUP_ROTATIONAL:
+      return "BACKUP_ROTATIONAL";
   }
   return "?";
 }
@@ -48,12 +42,14 @@ std::string OpsInspector::Describe() {
               hub->isInternetAvailable ? "online" : "offline", s.versionCheck.c_str(), s.launchAd.c_str(),
               s.firstSceneFrames, s.firstSceneMs);
   if (data) {
-    out += Line("Configuration: shared %s, game %s", SourceName(data->commonSource), SourceName(data->baseSource));
+    out += Line("Configuration: shared %s, game %s", ServerDataHandler::SourceName(data->commonSource),
+                ServerDataHandler::SourceName(data->baseSource));
     if (data->BaseData) {
       out += Line("Showing: interstitials %s (backup count %d), rewarded %s (backup count %d), ad-to-ad delay %.0f s",
                   ShowingName(data->BaseData->InterstitialAdsShowingType),
-                  data->BaseData->BackupRotationalInterstitialAdsCount, ShowingName(data->BaseData->RewardedAdsShowingType),
-                  data->BaseData->BackupRotationalRewardedAdsCount, data->BaseData->AdsDelay.AdToAdDelay);
+                  data->BaseData->BackupRotationalInterstitialAdsCount,
+                  ShowingName(data->BaseData->RewardedAdsShowingType), data->BaseData->BackupRotationalRewardedAdsCount,
+                  data->BaseData->AdsDelay.AdToAdDelay);
     }
   }
   out += Line("Trusted time: %s (%s)", ToIsoText(hub->CurrentDateTime()).c_str(),
@@ -69,8 +65,9 @@ std::string OpsInspector::Describe() {
   const auto& shows = hub->adJournal.shows();
   if (!shows.empty()) {
     const AdShowRecord& last = shows.back();
-    out += last.shown ? Line("Last show: %s from %s", AdJournal::KindName(last.kind), AdJournal::NetworkName(last.network))
-                      : Line("Last show: %s, nothing shown: %s", AdJournal::KindName(last.kind), last.reason.c_str());
+    out += last.shown
+               ? Line("Last show: %s from %s", AdJournal::KindName(last.kind), AdJournal::NetworkName(last.network))
+               : Line("Last show: %s, nothing shown: %s", AdJournal::KindName(last.kind), last.reason.c_str());
   }
   const auto& requests = hub->adJournal.requests();
   out += Line("Requests: %zu this run, the last %d below", requests.size(), kShownRequests);

@@ -292,7 +292,8 @@ void PluginManager::ShowRewardedVideoAd(RewardType_Quorvex placement) {
   }
   RewardPlacement = placement;
   const BaseData* base = Base();
-  const auto& list = base ? ListOrEmpty(base->RewardVideoAds) : ListOrEmpty(std::nullopt);
+  if (!base) return;
+  const auto& list = ListOrEmpty(base->RewardVideoAds);
   if (RewardedVideoAdIndex < 0 || RewardedVideoAdIndex >= static_cast<int>(list.size())) return;
   // The network asked last, not the slot's value.
   if (ads::AdNetwork* network = Adapter(list[RewardedVideoAdIndex])) network->ShowRewardedAd();

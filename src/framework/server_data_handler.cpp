@@ -63,6 +63,15 @@ engine::Coroutine ServerDataHandler::LoadDocument(std::string url, std::string p
   *source = *record ? Source::Packed : Source::None;
 }
 
+const char* ServerDataHandler::SourceName(Source source) {
+  switch (source) {
+    case Source::Remote: return "remote";
+    case Source::Packed: return "packed";
+    case Source::None: break;
+  }
+  return "none";
+}
+
 engine::Coroutine ServerDataHandler::LoadServerData() {
   const PluginManager* hub = PluginManager::Instance.get();
   const std::string commonURL = hub ? hub->CommonDataURL : "";

@@ -16,6 +16,8 @@ class ServerDataHandler : public HandlerInstance<ServerDataHandler> {
  public:
   // Where a record came from, for the run report.
   enum class Source { None, Remote, Packed };
+  // "remote", "packed" or "none".
+  static const char* SourceName(Source source);
 
   std::optional<framework::CommonData> CommonData;
   std::optional<framework::BaseData> BaseData;
