@@ -1,5 +1,7 @@
 #include "content/framework_scenes.h"
 
+#include <iterator>
+
 #include "accounts/facebook_handler_quorvex.h"
 #include "accounts/game_data_handler.h"
 #include "accounts/google_play_games_handler.h"
@@ -23,6 +25,8 @@
 #include "framework/analytics_handler_quorvex.h"
 #include "framework/crash_report_handler_quorvex.h"
 #include "framework/deployment.h"
+#include "framework/dummy_game_manager_handler.h"
+#include "framework/dummy_menu_page_handler.h"
 #include "framework/engine_analytics_handler_quorvex.h"
 #include "framework/game_events_handler_quorvex.h"
 #include "framework/internet_handler.h"
@@ -128,6 +132,10 @@ void AddInspector(GameObject* hubObject) {
                             {920.0f, 480.0f}, Color(0.02f, 0.03f, 0.05f, 0.88f), 10.0f);
   auto* text = Label("OpsInspectorText", panel->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {890.0f, 460.0f}, "", 13,
                      ui::TextAnchor::UpperLeft, kLight);
+  // The way to the framework's sample pages, for a developer trying the framework by itself.
+  MakeButton("OpsInspectorSamplePages", panel->transform(), {1.0f, 0.0f}, {-120.0f, 40.0f}, {200.0f, 48.0f},
+             "SAMPLE PAGES", kAmber, 20)
+      ->onClick.AddListener([] { engine::SceneManager::LoadScene(kSampleMenuScene); });
   auto* inspector = hubObject->AddComponent<framework::OpsInspector>();
   inspector->panel = panel;
   inspector->text = text;
@@ -173,9 +181,75 @@ void BuildBaseScene(engine::SceneStages&) {
   panel->SetActive(false);
 }
 
+// A column of sample-page buttons, each calling `action` on the page's handler while it exists. A
+// popup's buttons are named after the popup too ("GameFailed_UI HOME"), so every name is unique.
+template <class Handler>
+void SampleButton(Handler* handler, engine::Transform* parent, int row, const std::string& caption,
+                  void (Handler::*action)(), const Color& color = kControl, const std::string& popup = "") {
+  engine::Ref<Handler> page = handler;
+  MakeButton(popup.empty() ? caption : popup + " " + caption, parent, {0.5f, 1.0f}, {0.0f, -150.0f - 66.0f * static_cast<float>(row)}, {420.0f, 56.0f},
+             caption, color, 24)
+      ->onClick.AddListener([page, action] {
+        if (page) (page.get()->*action)();
+      });
+}
+
+void BuildSampleMenu(engine::SceneStages&) {
+  GameObject* canvas = Backdrop();
+  Label("Title", canvas->transform(), {0.5f, 1.0f}, {0.0f, -70.0f}, {1000.0f, 70.0f}, "FRAMEWORK SAMPLE MENU", 44,
+        ui::TextAnchor::MiddleCenter, kAmber);
+  auto* page = GameObject::Create("MenuPage")->AddComponent<framework::Dummy_MenuPageHandler>();
+  using Page = framework::Dummy_MenuPageHandler;
+  const struct {
+    const char* caption;
+    void (Page::*action)();
+  } rows[] = {{"PLAY", &Page::Play},           {"REWARDED VIDEO", &Page::OnRewardedVideoClick},
+              {"SHARE", &Page::Share},         {"SHARE POPUP", &Page::SharePopup},
+              {"RATE POPUP", &Page::RatePopup}, {"FACEBOOK SHARE", &Page::FacebookShare},
+              {"MORE GAMES", &Page::MoreGames}};
+  for (int row = 0; row < static_cast<int>(std::size(rows)); ++row)
+    SampleButton(page, canvas->transform(), row, rows[row].caption, rows[row].action, row == 0 ? kAmber : kControl);
+}
+
+// One popup of the sample game page: a titled plate with its buttons, hidden until shown.
+GameObject* SamplePopup(framework::Dummy_GameManagerHandler* game, engine::Transform* parent, const std::string& name,
+                        const std::string& title,
+                        std::initializer_list<std::pair<const char*, void (framework::Dummy_GameManagerHandler::*)()>> buttons) {
+  GameObject* popup = Plate(name, parent, kCentre, {0.0f, 0.0f}, {560.0f, 380.0f}, kSolidPanel, 18.0f);
+  Label("Title", popup->transform(), {0.5f, 1.0f}, {0.0f, -60.0f}, {520.0f, 60.0f}, title, 40,
+        ui::TextAnchor::MiddleCenter, kAmber);
+  int row = 1;
+  for (const auto& [caption, action] : buttons) SampleButton(game, popup->transform(), row++, caption, action, kControl, name);
+  popup->SetActive(false);
+  game->UI.emplace_back(popup);
+  return popup;
+}
+
+void BuildSampleGame(engine::SceneStages&) {
+  GameObject* canvas = Backdrop();
+  auto* game = GameObject::Create("GameManager")->AddComponent<framework::Dummy_GameManagerHandler>();
+  using Game = framework::Dummy_GameManagerHandler;
+  Label("Title", canvas->transform(), {0.5f, 1.0f}, {0.0f, -70.0f}, {1000.0f, 70.0f}, "FRAMEWORK SAMPLE GAME", 44,
+        ui::TextAnchor::MiddleCenter, kAmber);
+  game->text = Label("Timer", canvas->transform(), kCentre, {0.0f, 120.0f}, {600.0f, 120.0f}, "0.00", 96,
+                     ui::TextAnchor::MiddleCenter, kLight);
+  SampleButton(game, canvas->transform(), 5, "FAIL", &Game::GameFailed);
+  SampleButton(game, canvas->transform(), 6, "PAUSE", &Game::Pause);
+  SampleButton(game, canvas->transform(), 7, "HOME", &Game::Home);
+  SamplePopup(game, canvas->transform(), "GameCompleted_UI", "LEVEL COMPLETED",
+              {{"PLAY AGAIN", &Game::playAgain}, {"HOME", &Game::Home}});
+  SamplePopup(game, canvas->transform(), "GameFailed_UI", "LEVEL FAILED",
+              {{"PLAY AGAIN", &Game::playAgain}, {"HOME", &Game::Home}});
+  SamplePopup(game, canvas->transform(), "pausePage_UI", "PAUSED", {{"RESUME", &Game::Pause}, {"HOME", &Game::Home}});
+}
+
 }  // namespace
 
 void RegisterStartScene(int buildIndex) { engine::SceneManager::Register(kStartScene, buildIndex, BuildStartScene); }
 void RegisterBaseScene(int buildIndex) { engine::SceneManager::Register(kBaseScene, buildIndex, BuildBaseScene); }
+void RegisterSamplePages(int firstIndex) {
+  engine::SceneManager::Register(kSampleMenuScene, firstIndex, BuildSampleMenu);
+  engine::SceneManager::Register(kSampleGameScene, firstIndex + 1, BuildSampleGame);
+}
 
 }  // namespace content

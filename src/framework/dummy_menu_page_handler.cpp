@@ -1,0 +1,35 @@
+#include "framework/dummy_menu_page_handler.h"
+
+#include "engine/core/scene_manager.h"
+#include "framework/plugin_manager.h"
+
+namespace framework {
+
+void Dummy_MenuPageHandler::Start() {
+  PluginManager* hub = PluginManager::Instance.get();
+  if (!hub) return;
+  hub->RequestRewardedVideoAd();
+  hub->SetReachedPage(AnalyticsHandler_Quorvex::Page::Menu_Page);
+  hub->GoogleSignInOnStart();
+}
+
+void Dummy_MenuPageHandler::Play() { engine::SceneManager::LoadScene("GameScene"); }
+
+void Dummy_MenuPageHandler::OnRewardedVideoClick() {
+  if (PluginManager* hub = PluginManager::Instance.get()) hub->ShowRewardedVideoAd(RewardType_Quorvex::DoubleReward);
+}
+
+void Dummy_MenuPageHandler::Share() {
+  if (PluginManager* hub = PluginManager::Instance.get()) hub->NativeShare(NativeShare::COMMON);
+}
+
+void Dummy_MenuPageHandler::SharePopup() {}
+
+void Dummy_MenuPageHandler::RatePopup() {}
+
+void Dummy_MenuPageHandler::FacebookShare() {}
+
+// The sample page has no more-games list of its own.
+void Dummy_MenuPageHandler::MoreGames() {}
+
+}  // namespace framework
