@@ -209,6 +209,31 @@ void BuildSampleMenu(engine::SceneStages&) {
               {"MORE GAMES", &Page::MoreGames}};
   for (int row = 0; row < static_cast<int>(std::size(rows)); ++row)
     SampleButton(page, canvas->transform(), row, rows[row].caption, rows[row].action, row == 0 ? kAmber : kControl);
+  // The ADMOB banners, which no screen of the game shows, can be tried here: each button shows its
+  // banner or hides it again (shown only where the configuration allows banners).
+  using Admob = ads::AdmobHandler_Quorvex;
+  const struct {
+    const char* caption;
+    std::shared_ptr<platform::AdmobBannerView> Admob::*view;
+    void (Admob::*show)();
+    void (Admob::*hide)();
+  } banners[] = {{"BANNER", &Admob::bannerView, &Admob::ShowBannerView, &Admob::HideBannerView},
+                 {"MINI BANNER", &Admob::MiniBannerView, &Admob::ShowMiniBannerView, &Admob::HideMiniBannerView}};
+  for (int i = 0; i < 2; ++i) {
+    const auto banner = banners[i];
+    MakeButton(banner.caption, canvas->transform(), {0.0f, 1.0f}, {150.0f, -150.0f - 66.0f * static_cast<float>(i)},
+               {240.0f, 56.0f}, banner.caption, kControl, 22)
+        ->onClick.AddListener([banner] {
+          Admob* admob = Admob::Instance.get();
+          if (!admob) return;
+          const auto& view = admob->*banner.view;
+          if (view && view->visible()) {
+            (admob->*banner.hide)();
+          } else {
+            (admob->*banner.show)();
+          }
+        });
+  }
 }
 
 // One popup of the sample game page: a titled plate with its buttons, hidden until shown.
