@@ -6,6 +6,7 @@
 #include "content/bike_builder.h"
 #include "content/bike_tuning.h"
 #include "content/pause_panel.h"
+#include "content/ride_feedback.h"
 #include "content/road_segments.h"
 #include "content/steer_hold.h"
 #include "content/steer_wheel.h"
@@ -191,6 +192,9 @@ void BuildInterface(ride::GameManager* manager, ride::InputSystem* input, ViewSw
   Translate(coinCaption, "COINS");
   manager->totalScoreText =
       Label("TotalScore", hud, {0.0f, 1.0f}, {210.0f, -50.0f}, {130.0f, 60.0f}, "0", 34, ui::TextAnchor::MiddleLeft);
+  BuildNearMissBanner(manager->gameObject(), hud);
+  if (auto* camera = views->chaseCamera ? views->chaseCamera->GetComponent<engine::Camera>() : nullptr)
+    BuildSpeedSense(camera, hud);
   Plate("SpeedPlate", hud, {1.0f, 1.0f}, {-150.0f, -60.0f}, {260.0f, 100.0f}, kPanel);
   manager->currentSpeedText = Label("SpeedReadout", hud, {1.0f, 1.0f}, {-150.0f, -42.0f}, {240.0f, 56.0f}, "0 KMH", 42);
   manager->distanceText = Label("DistanceReadout", hud, {1.0f, 1.0f}, {-150.0f, -88.0f}, {240.0f, 34.0f}, "0.0 KM", 24,
@@ -244,14 +248,15 @@ void BuildInterface(ride::GameManager* manager, ride::InputSystem* input, ViewSw
   offer->SetActive(false);
   manager->SaveMeObj = offer;
 
-  GameObject* finish = Plate("FinishMenu", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {560.0f, 420.0f}, kPanel, 20.0f);
-  Translate(Label("FinishTitle", finish->transform(), {0.5f, 1.0f}, {0.0f, -60.0f}, {520.0f, 60.0f}, "RIDE OVER", 48,
+  GameObject* finish = Plate("FinishMenu", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 620.0f}, kSolidPanel, 20.0f);
+  Translate(Label("FinishTitle", finish->transform(), {0.5f, 1.0f}, {0.0f, -50.0f}, {600.0f, 60.0f}, "RIDE OVER", 48,
                   ui::TextAnchor::MiddleCenter, kAmber),
             "RIDE_OVER");
-  Translate(Label("FinishCaption", finish->transform(), {0.5f, 1.0f}, {0.0f, -120.0f}, {520.0f, 36.0f}, "COINS", 24),
+  Translate(Label("FinishCaption", finish->transform(), {0.5f, 1.0f}, {0.0f, -100.0f}, {600.0f, 36.0f}, "COINS", 24),
             "COINS");
   manager->endMenuScore =
-      Label("EndMenuScore", finish->transform(), {0.5f, 1.0f}, {0.0f, -170.0f}, {520.0f, 60.0f}, "0", 52);
+      Label("EndMenuScore", finish->transform(), {0.5f, 1.0f}, {0.0f, -140.0f}, {600.0f, 56.0f}, "0", 48);
+  BuildFinishTally(manager->gameObject(), finish);
   // A rewarded video for a coin bonus; the framework adds it once the video is watched.
   ui::Button* doubleCoins = MakeButton("DoubleCoins", finish->transform(), {0.5f, 0.0f}, {0.0f, 150.0f},
                                        {300.0f, 64.0f}, "DOUBLE COINS", kAmber, 24);
