@@ -5,9 +5,11 @@
 #include "content/ui_controls.h"
 #include "content/ui_kit.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_builder.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "ride/crash_moment.h"
 #include "ride/near_miss_banner.h"
 #include "ride/ride_tally.h"
 #include "ride/speed_sense.h"
@@ -92,6 +94,25 @@ void BuildSpeedSense(engine::Camera* camera, engine::Transform* hud) {
       sense->streaks.emplace_back(image);
     }
   }
+}
+
+}  // namespace content
+
+namespace content {
+
+void BuildCrashMoment(GameObject* camera) {
+  auto* moment = camera->AddComponent<ride::CrashMoment>();
+  static const std::shared_ptr<engine::Mesh> spark = [] {
+    engine::MeshBuilder shape;
+    shape.AddBox({0.07f, 0.07f, 0.22f});
+    return shape.Build();
+  }();
+  moment->sparkMesh = spark;
+  auto material = std::make_shared<engine::Material>();
+  material->color = Color(1.0f, 0.75f, 0.3f, 1.0f);
+  material->emissionColor = Color(1.0f, 0.6f, 0.15f, 1.0f);
+  material->unlit = true;
+  moment->sparkMaterial = material;
 }
 
 }  // namespace content

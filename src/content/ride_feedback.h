@@ -1,7 +1,7 @@
 #pragma once
 // The ride's feedback on screen beyond the plain readouts: the near-miss banner and the ride's coin
-// counter on the HUD, the finish screen's tallies with the level's best, and the wind streaks of
-// the sense of speed.
+// counter on the HUD, the finish screen's tallies with the level's best, the wind streaks of the
+// sense of speed, and the crash's sparks and jolt.
 
 #include "engine/core/game_object.h"
 
@@ -18,5 +18,7 @@ void BuildNearMissBanner(engine::GameObject* owner, engine::Transform* hud);
 void BuildFinishTally(engine::GameObject* owner, engine::GameObject* finishPanel);
 // The streaks on `hud` and the component widening `camera` with speed, on the camera's object.
 void BuildSpeedSense(engine::Camera* camera, engine::Transform* hud);
+// The crash's sparks and jolt, on the ride camera's object.
+void BuildCrashMoment(engine::GameObject* camera);
 
 }  // namespace content

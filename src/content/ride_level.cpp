@@ -295,6 +295,7 @@ GameObject* BuildCameraRig(const LevelTheme& theme) {
   camera->skyTopColor = theme.skyTop;
   camera->skyBottomColor = theme.skyBottom;
   eye->AddComponent<ride::CameraShake>();
+  BuildCrashMoment(eye);
   eye->AddComponent<engine::AudioListener>();
   return eye;
 }

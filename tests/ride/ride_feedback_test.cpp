@@ -9,6 +9,8 @@
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/render/mesh_builder.h"
+#include "ride/crash_moment.h"
 #include "ride/near_miss_banner.h"
 #include "ride/ride_tally.h"
 #include "ride/speed_sense.h"
@@ -200,6 +202,39 @@ TEST_F(SpeedSenseTest, TheLensWidensWithTheBikesRealSpeedAndCalmsWhenItSlows) {
     }
     EXPECT_EQ(brightest > 0.05f, c.streaks) << c.speed;
   }
+}
+
+TEST_F(RideTest, ACrashBurstsSparksThatDieOutAndJoltsTheCameraBackToRest) {
+  RideStats::Reset();
+  GameObject* bike = GameObject::Create("Bike");
+  bike->tag = "Player";
+  bike->transform()->SetPosition({1.0f, 0.4f, 300.0f});
+  GameObject* eye = GameObject::Create("Main Camera");
+  eye->transform()->SetLocalEulerAngles({9.0f, 0.0f, 0.0f});
+  const Quaternion rest = eye->transform()->localRotation();
+  auto* moment = eye->AddComponent<CrashMoment>();
+  engine::MeshBuilder shape;
+  shape.AddBox({0.1f, 0.1f, 0.1f});
+  moment->sparkMesh = shape.Build();
+  world.Step(3);
+  EXPECT_EQ(moment->sparksAlive(), 0) << "nothing before a crash";
+
+  RideStats::Get().crashes++;
+  world.Step();
+  EXPECT_EQ(moment->sparksAlive(), moment->sparks);
+  EXPECT_GT(moment->jolt(), 0.0f);
+  world.StepSeconds(0.3);
+  for (GameObject* spark : GameObject::FindGameObjectsWithTag("Untagged")) {
+    if (spark->name == "Spark") {
+      EXPECT_GE(spark->transform()->position().y, 0.05f) << "no spark sinks into the road";
+    }
+  }
+  const auto turnedFromRest = [&] { return engine::Angle(eye->transform()->localRotation(), rest); };
+  EXPECT_GT(turnedFromRest(), 0.01f) << "the camera jolts";
+  world.StepSeconds(2.0);
+  EXPECT_EQ(moment->sparksAlive(), 0);
+  EXPECT_EQ(moment->jolt(), 0.0f);
+  EXPECT_LT(turnedFromRest(), 1e-3f) << "and settles where it was";
 }
 
 }  // namespace
