@@ -60,7 +60,7 @@ void BuildFinishTally(GameObject* owner, GameObject* finishPanel) {
   engine::Transform* panel = finishPanel->transform();
   auto* tally = owner->AddComponent<ride::RideTally>();
   tally->finishMenu = finishPanel;
-  GameObject* badge = Plate("NewBest", panel, {0.5f, 1.0f}, {0.0f, -184.0f}, {220.0f, 36.0f}, kAmber, 10.0f);
+  GameObject* badge = Plate("NewBest", panel, {0.5f, 1.0f}, {0.0f, -190.0f}, {220.0f, 36.0f}, kAmber, 10.0f);
   Translate(Label("NewBestLabel", badge->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {210.0f, 34.0f}, "NEW BEST", 24,
                   ui::TextAnchor::MiddleCenter, kInk),
             "NEW_BEST");
