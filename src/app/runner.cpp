@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 #include "app/demo_rider.h"
 #include "app/run_report.h"
@@ -13,12 +14,14 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/scene_manager.h"
 #include "engine/net/web_service.h"
 #include "engine/render/render_service.h"
 #include "engine/store/player_prefs.h"
 #include "engine/window/window.h"
 #include "engine/window/window_service.h"
 #include "framework/deployment.h"
+#include "framework/plugin_manager.h"
 #include "menus/take_in_game.h"
 #include "platform/ad_sandbox.h"
 #include "platform/network_reachability.h"
@@ -68,6 +71,21 @@ void SetUpFramework(const Options& options, bool headless, const std::string& fi
   framework::Deployment::SetCurrent(std::move(deployment));
   // A scene asked for by name is where the player wants to be, not the first-launch ride.
   if (!firstScene.empty()) menus::TakeInGame::skipFirstRide = true;
+}
+
+// The title menu's start asks for the first interstitial and rewarded video; a run sent past it
+// asks the same when its scene first opens, so WATCH after a crash has a video on its way.
+void AskForTheFirstAdsIn(const std::string& firstScene) {
+  if (firstScene.empty()) return;
+  auto asked = std::make_shared<bool>(false);
+  engine::SceneManager::AddSceneLoaded([firstScene, asked](const engine::SceneInfo& scene) {
+    if (*asked || scene.name != firstScene) return;
+    *asked = true;
+    if (framework::PluginManager* hub = framework::PluginManager::Instance.get()) {
+      hub->RequestInterstitial();
+      hub->RequestRewardedVideoAd();
+    }
+  });
 }
 
 }  // namespace
@@ -133,6 +151,7 @@ int Run(const Options& options) {
     return 2;
   }
   SetUpFramework(options, headless, first);
+  AskForTheFirstAdsIn(first);
   // A headless run given a server talks to a real network: each frame then stands for up to its
   // own length of real time while a request is out, so the framework's time-outs keep their meaning.
   if (headless && !options.opsUrl.empty()) engine::WebService::Of(engine).SetNetworkWaitPerFrame(options.fixedDt);

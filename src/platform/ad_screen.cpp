@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/core/engine.h"
+#include "engine/core/time.h"
 #include "engine/input/input_service.h"
 #include "engine/overlay/overlay.h"
 
@@ -34,6 +35,7 @@ AdScreen::AdScreen(AdNetwork network, AdKind kind, const AdNetworkBehaviour& beh
   volumeBefore_ = engine::AudioListener::volume();
   engine::AudioListener::SetVolume(0.0f);
   engine::InputService::Get().Hold();
+  engine::Time::Suspend();
   holding_ = true;
   Open(false);
 }
@@ -105,7 +107,10 @@ void AdScreen::Close() {
   if (panel_) engine::Overlay::Get().ClosePanel(panel_);
   panel_ = 0;
   creative_.reset();
-  if (holding_) engine::InputService::Get().Release();
+  if (holding_) {
+    engine::InputService::Get().Release();
+    engine::Time::Unsuspend();
+  }
   holding_ = false;
   // Unless someone set a volume of their own meanwhile.
   if (engine::AudioListener::volume() == 0.0f) engine::AudioListener::SetVolume(volumeBefore_);

@@ -9,8 +9,9 @@
 //
 // With a player at a window the player presses; without a window a scripted viewer presses the
 // same buttons, through the interface's routing, as the network's settings say. While an ad shows
-// the game behind it takes no input, the back key included, as a phone gives it all to the ad's
-// own screen; only the ad's buttons answer.
+// the game behind it stands still and takes no input, the back key included, as a phone pauses the
+// game behind an ad's own screen: its scaled time (a ride's clock, its traffic) waits, and only the
+// ad's buttons answer.
 
 #include <memory>
 #include <optional>

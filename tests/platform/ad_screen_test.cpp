@@ -7,6 +7,7 @@
 
 #include "ad_fixture.h"
 #include "engine/audio/audio_listener.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_service.h"
 #include "engine/input/scripted_input.h"
@@ -100,7 +101,7 @@ TEST_F(AdScreenTest, ARewardedVideoEndsByHowThePlayerLeavesIt) {
   }
 }
 
-TEST_F(AdScreenTest, TheGameBehindTakesNoInputWhileTheAdButtonsStillAnswer) {
+TEST_F(AdScreenTest, TheGameBehindStandsStillAndTakesNoInputWhileTheAdButtonsAnswer) {
   engine::GameObject* canvas = engine::GameObject::Create("Game canvas");
   canvas->AddComponent<engine::ui::Canvas>();
   engine::GameObject* go = engine::GameObject::Create("Game button", canvas->transform());
@@ -125,6 +126,11 @@ TEST_F(AdScreenTest, TheGameBehindTakesNoInputWhileTheAdButtonsStillAnswer) {
   Show(AdKind::Rewarded);
   Step();
   EXPECT_FALSE(engine::ui::Click(button));
+  // The game behind stands still too, its own time scale untouched.
+  const float gameTime = engine::Time::time();
+  world.StepSeconds(1.0);
+  EXPECT_EQ(engine::Time::time(), gameTime);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
   for (const engine::KeyCode key : held) keys->PressKey(key);
   Step();
   EXPECT_FALSE(gameSees()) << "the game behind the ad read a key";
@@ -139,6 +145,7 @@ TEST_F(AdScreenTest, TheGameBehindTakesNoInputWhileTheAdButtonsStillAnswer) {
   keys->PressKey(engine::KeyCode::UpArrow);
   Step();
   EXPECT_TRUE(engine::Input::GetKey(engine::KeyCode::UpArrow)) << "keys reach the game again after the ad";
+  EXPECT_GT(engine::Time::time(), gameTime) << "and its time runs again";
 }
 
 TEST_F(AdScreenTest, TheHeadlessViewerEndsAdsAsTheSettingsSay) {
