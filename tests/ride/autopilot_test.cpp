@@ -1,7 +1,8 @@
 // The demo rider on a small road: four lanes between two rails, a bike tuned like the first garage
 // bike, and traffic boxes cruising forward. It must keep the throttle open, get round what is in
-// its lane without touching it, not sit behind a crawling vehicle, slow down when every lane is shut, and after a crash
-// take the revive when a video comes or ride the scene again when none does.
+// its lane without touching it, not sit behind a crawling vehicle, slow down when every lane is
+// shut, and after a crash take the revive when a video comes or ride the scene again when none
+// does.
 
 #include "ride/autopilot.h"
 
