@@ -209,6 +209,26 @@ INSTANTIATE_TEST_SUITE_P(Sides, AutopilotStuck,
                                            StuckCase{"OnlyTheFarLaneOpen", {kLane[1], kLane[3]}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A faster vehicle come up behind, its nose on the bike's tail corner: it is not in the bike's way,
+// and braking would only have it shove the bike along (and the bike hold it back) for as long as
+// they stay together. The rider keeps the throttle open and rides off.
+TEST_F(AutopilotTest, NeverBrakesForAVehicleWhoseNoseIsOnItsTail) {
+  BuildRide(kLane[2]);
+  // Settled on its line of an empty road first, then slowed to below the vehicle's pace.
+  ASSERT_TRUE(RideWithoutCrash(3.0));
+  bike.body->SetVelocity({0.0f, 0.0f, 40.0f});
+  // The bike's box is 0.6 x 2, the car's 2 x 4: they overlap by a few hundredths at the corner.
+  GameObject* pusher = Car(BikeX() + 1.27f, BikeZ() - 2.95f, 60.0f);
+  bool braked = false;
+  for (int i = 0; i < 4 * 60; ++i) {
+    ASSERT_TRUE(RideWithoutCrash(1.0 / 60.0));
+    braked = braked || pilot->braking();
+  }
+  EXPECT_FALSE(braked);
+  EXPECT_GT(bike.controller->currentSpeed, 100.0f);
+  EXPECT_GT(BikeZ() - pusher->transform()->position().z, 30.0f);
+}
+
 struct CrashCase {
   const char* name;
   bool hasVideo;
