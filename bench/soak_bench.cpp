@@ -2,12 +2,14 @@
 // type, each in a process of its own so that a crash of the game is counted rather than ending the
 // soak, and each one's peak memory is its own. Per ride: whether the process came through, the
 // bike's crashes and revives, the longest stall (the longest stretch of game time in which the
-// bike did not get another hundred units down the road), coins per minute, distance and peak RSS.
-// Exits 1 when a ride's process died or a ride stalled for longer than the limit.
+// bike did not get another hundred units down the road), the longest crawl (the longest time the
+// bike rode on below half its top speed: one held up by a vehicle it does not get past still
+// moves, so only this shows it), coins per minute, distance and peak RSS. Exits 1 when a ride's
+// process died or a ride stalled or crawled for longer than the limit.
 //
 //   soak_bench [--minutes M] [--max-stall S] [--level NAME ...] [--drive-type N ...]
 //     --minutes M       simulated minutes per ride (default 60; fractions allowed)
-//     --max-stall S     the longest stall, in seconds, that still passes (default 30)
+//     --max-stall S     the longest stall or crawl, in seconds, that still passes (default 30)
 //     --level NAME      a level to ride (repeatable; default every level)
 //     --drive-type N    a drive type to ride (repeatable; default 0 1 2 3)
 
@@ -15,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +29,7 @@
 #include "content/level_theme.h"
 #include "engine/core/log.h"
 #include "headless_ride.h"
+#include "ride/bike_controller.h"
 
 namespace {
 
@@ -46,6 +50,7 @@ struct Figures {
   long long coins = 0;
   double distance = 0.0;
   double longestStall = 0.0;
+  double longestCrawl = 0.0;
   double wallSeconds = 0.0;
 };
 
@@ -59,6 +64,7 @@ struct Outcome {
 };
 
 Figures Ride(const std::string& level, int driveType, long long frames) {
+  double crawlSeconds = 0.0;
   engine::EngineConfig config = bench::HeadlessRideConfig("soak");
   const std::filesystem::path dir = config.dataDir;
   const auto start = std::chrono::steady_clock::now();
@@ -66,7 +72,17 @@ Figures Ride(const std::string& level, int driveType, long long frames) {
     engine::Engine engine(std::move(config));
     bench::PrepareHeadlessRide(driveType);
     engine::SceneManager::LoadScene(level);
-    for (long long i = 0; i < frames; ++i) engine.Frame();
+    engine::Ref<ride::BikeController> bike;
+    long long crawl = 0, longestCrawl = 0;
+    for (long long i = 0; i < frames; ++i) {
+      engine.Frame();
+      // Each ride scene brings its own bike; crashed or not yet started, it is not riding.
+      if (!bike) bike = engine::FindObjectOfType<ride::BikeController>();
+      const bool riding = bike && bike->enabled() && bike->currentSpeed > 0.0f;
+      crawl = riding && bike->currentSpeed < ride::RideStats::Get().topSpeed * 0.5f ? crawl + 1 : 0;
+      longestCrawl = std::max(longestCrawl, crawl);
+    }
+    crawlSeconds = static_cast<double>(longestCrawl) / kFramesPerSecond;
     engine.Shutdown();
   }
   std::filesystem::remove_all(dir);
@@ -78,6 +94,7 @@ Figures Ride(const std::string& level, int driveType, long long frames) {
   f.coins = s.coinsEarned;
   f.distance = s.distance;
   f.longestStall = s.longestStall;
+  f.longestCrawl = crawlSeconds;
   f.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return f;
 }
@@ -160,8 +177,8 @@ int main(int argc, char** argv) {
 
   std::printf("soak: %.1f simulated minutes (%lld frames at 60 a second) per ride, stall limit %.0f s\n", o.minutes,
               frames, o.maxStall);
-  std::printf("%-7s %5s  %-7s %7s %7s %12s %10s %9s %9s %8s\n", "level", "drive", "process", "crashes", "revives",
-              "longest_stall", "coins/min", "km", "peak MiB", "wall s");
+  std::printf("%-7s %5s  %-7s %7s %7s %13s %13s %10s %9s %9s %8s\n", "level", "drive", "process", "crashes", "revives",
+              "longest_stall", "longest_crawl", "coins/min", "km", "peak MiB", "wall s");
   bool ok = true;
   for (const std::string& level : o.levels) {
     for (int driveType : o.driveTypes) {
@@ -173,10 +190,12 @@ int main(int argc, char** argv) {
       }
       const Figures& f = r.figures;
       const bool stalled = f.longestStall > o.maxStall;
-      ok = ok && !stalled;
-      std::printf("%-7s %5d  %-7s %7d %7d %11.1fs %10.0f %9.1f %9.1f %8.1f%s\n", level.c_str(), driveType, "ok",
-                  f.crashes, f.revives, f.longestStall, static_cast<double>(f.coins) / o.minutes, f.distance / 1000.0,
-                  r.peakMiB, f.wallSeconds, stalled ? "  STALLED" : "");
+      const bool crawled = f.longestCrawl > o.maxStall;
+      ok = ok && !stalled && !crawled;
+      std::printf("%-7s %5d  %-7s %7d %7d %12.1fs %12.1fs %10.0f %9.1f %9.1f %8.1f%s%s\n", level.c_str(), driveType,
+                  "ok", f.crashes, f.revives, f.longestStall, f.longestCrawl, static_cast<double>(f.coins) / o.minutes,
+                  f.distance / 1000.0, r.peakMiB, f.wallSeconds, stalled ? "  STALLED" : "",
+                  crawled ? "  CRAWLED" : "");
       std::fflush(stdout);
     }
   }
