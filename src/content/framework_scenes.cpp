@@ -3,6 +3,8 @@
 #include "accounts/facebook_handler_quorvex.h"
 #include "accounts/game_data_handler.h"
 #include "accounts/google_play_games_handler.h"
+#include "accounts/login_handler.h"
+#include "accounts/twitter_handler.h"
 #include "ads/admob_handler_quorvex.h"
 #include "ads/app_lovin_ads_handler.h"
 #include "ads/bridge_manager_quorvex.h"
@@ -113,6 +115,8 @@ void AddHandlers(GameObject* hubObject) {
   hubObject->AddComponent<TrackInstallsHandler>()->TrackServer = deployment.TrackServer;
   hubObject->AddComponent<accounts::GameDataHandler>();
   hubObject->AddComponent<accounts::GooglePlayGamesHandler>();
+  hubObject->AddComponent<accounts::LoginHandler>();
+  hubObject->AddComponent<accounts::TwitterHandler>();
   hubObject->AddComponent<ads::BridgeManager_Quorvex>();
   hubObject->AddComponent<ads::QuorvexAdHandler_Quorvex>()->downloadTimeOut = deployment.RequestTimeOut;
   AddAdNetworks(hubObject, deployment.AdNetworks);
