@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/net/web_request.h"
 #include "engine/render/image_io.h"
+#include "engine/store/player_prefs.h"
 #include "framework/game_constants.h"
 #include "framework/main_thread.h"
 #include "framework/native_toast.h"
@@ -72,8 +73,13 @@ void FacebookHandler_Quorvex::Initialize() {
 }
 
 void FacebookHandler_Quorvex::OnInitComplete() {
-  platform::FacebookSdk::Get().ActivateApp();
+  platform::FacebookSdk& sdk = platform::FacebookSdk::Get();
+  sdk.ActivateApp();
   isInitialized = true;
+  // A player still signed in from an earlier run sees their picture again without logging in.
+  const bool signedInHere = engine::PlayerPrefs::GetInt(framework::GameConstants::LOGIN_TYPE, LoginHandler::kNotLoggedIn) ==
+                            static_cast<int>(LoginHandler::LoginType::FACEBOOK);
+  if (signedInHere && sdk.IsLoggedIn() && Connected() && !PlayerProfilePic) RequestProfilePicture();
 }
 
 void FacebookHandler_Quorvex::Login(SignIn type) {

@@ -52,7 +52,11 @@ void LoginHandler::OnAuthenticationFinished(bool isLoggedIn) {
   if (social && isLoggedIn) {
     PlayerPrefs::SetInt(GameConstants::LOGIN_TYPE, static_cast<int>(loginType));
     if (loginType == LoginType::FACEBOOK && FacebookHandler_Quorvex::Instance) {
-      PlayerPrefs::SetString(GameConstants::PLAYER_NAME, FacebookHandler_Quorvex::Instance->userName);
+      // A login from a session kept from an earlier run asks no name; the stored one stays.
+      const std::string& name = FacebookHandler_Quorvex::Instance->userName;
+      if (!name.empty() || !PlayerPrefs::HasKey(GameConstants::PLAYER_NAME)) {
+        PlayerPrefs::SetString(GameConstants::PLAYER_NAME, name);
+      }
     } else if (loginType == LoginType::TWITTER && TwitterHandler::Instance) {
       PlayerPrefs::SetString(GameConstants::PLAYER_NAME, TwitterHandler::Instance->GetName());
     }

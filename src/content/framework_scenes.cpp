@@ -4,6 +4,7 @@
 #include "accounts/game_data_handler.h"
 #include "accounts/google_play_games_handler.h"
 #include "accounts/login_handler.h"
+#include "accounts/login_scene_calls.h"
 #include "accounts/twitter_handler.h"
 #include "ads/admob_handler_quorvex.h"
 #include "ads/app_lovin_ads_handler.h"
@@ -177,9 +178,35 @@ void BuildBaseScene(engine::SceneStages&) {
   panel->SetActive(false);
 }
 
+void BuildLoginScene(engine::SceneStages&) {
+  GameObject* canvas = Backdrop();
+  Label("LoginTitle", canvas->transform(), kCentre, {0.0f, 230.0f}, {900.0f, 80.0f}, "SIGN IN", 56,
+        ui::TextAnchor::MiddleCenter, kAmber);
+  Label("LoginBlurb", canvas->transform(), kCentre, {0.0f, 160.0f}, {900.0f, 40.0f},
+        "Ride as a guest, or sign in to see your name in the garage.", 24, ui::TextAnchor::MiddleCenter, kLight);
+  engine::Ref<accounts::LoginSceneCalls> calls = GameObject::Create("LoginSceneCalls")->AddComponent<accounts::LoginSceneCalls>();
+  struct Choice {
+    const char* name;
+    const char* caption;
+    void (accounts::LoginSceneCalls::*press)();
+  };
+  const Choice choices[] = {{"LoginGuest", "GUEST", &accounts::LoginSceneCalls::Guest},
+                            {"LoginFacebook", "FACEBOOK", &accounts::LoginSceneCalls::Facebook},
+                            {"LoginTwitter", "TWITTER", &accounts::LoginSceneCalls::Twitter}};
+  float y = 60.0f;
+  for (const auto& [name, caption, press] : choices) {
+    MakeButton(name, canvas->transform(), kCentre, {0.0f, y}, {420.0f, 76.0f}, caption, kAmber, 30)
+        ->onClick.AddListener([calls, press] {
+          if (calls) (calls.get()->*press)();
+        });
+    y -= 100.0f;
+  }
+}
+
 }  // namespace
 
 void RegisterStartScene(int buildIndex) { engine::SceneManager::Register(kStartScene, buildIndex, BuildStartScene); }
 void RegisterBaseScene(int buildIndex) { engine::SceneManager::Register(kBaseScene, buildIndex, BuildBaseScene); }
+void RegisterLoginScene(int buildIndex) { engine::SceneManager::Register(kLoginScene, buildIndex, BuildLoginScene); }
 
 }  // namespace content

@@ -1,5 +1,5 @@
 #pragma once
-// The operations framework's two scenes before the game.
+// The operations framework's scenes: the two before the game and the login page.
 //
 // "SampleScene" (the start scene, build index 0): the object "PluginManager" with the hub and
 // every framework handler, its scene values taken from the deployment, over a plain splash with
@@ -8,13 +8,19 @@
 // "BaseScene" (build index 1): the launch-ad screen. Objects found by name: "MenuAdHandler"
 // (the screen's handler), the house-ad panel "MenuAd" (inactive until shown) holding the picture
 // button "MenuAdPicture" and the close button "MenuAdClose".
+//
+// "Login": the login page, reached from the settings' "SIGN IN". Buttons "LoginGuest",
+// "LoginFacebook" and "LoginTwitter" on the object "LoginSceneCalls"; a login that succeeds, or
+// the guest, goes on to the hub's NextScene.
 
 namespace content {
 
 inline constexpr const char* kStartScene = "SampleScene";
 inline constexpr const char* kBaseScene = "BaseScene";
+inline constexpr const char* kLoginScene = "Login";
 
 void RegisterStartScene(int buildIndex);
 void RegisterBaseScene(int buildIndex);
+void RegisterLoginScene(int buildIndex);
 
 }  // namespace content
