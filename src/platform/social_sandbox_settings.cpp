@@ -34,19 +34,29 @@ void Check(SocialNetworkBehaviour& network, const std::string& name) {
 
 }  // namespace
 
-SocialSandboxSettings SocialSandboxSettings::Load(const std::filesystem::path& dataDir) {
-  const std::filesystem::path file = dataDir / kFileName;
-  SocialSandboxSettings settings;
+namespace {
+
+// `file` read over `settings`; a missing file changes nothing.
+void ReadOver(const std::filesystem::path& file, SocialSandboxSettings& settings) {
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return settings;
+  if (!std::filesystem::exists(file, ec)) return;
   std::string text, error;
   const bool read = engine::ReadWholeFile(file, text, kMaxFileBytes, &error);
   if (!read || !nlohmann::json::accept(text) || !nlohmann::json::parse(text).is_object()) {
     engine::Log::Error("Social sandbox: " + file.string() + " is damaged (" + (read ? "not a JSON object" : error) +
-                       "); the default settings are used");
-    return settings;
+                       "); it is not used");
+    return;
   }
   engine::FromJsonOverwrite(text, settings);
+}
+
+}  // namespace
+
+SocialSandboxSettings SocialSandboxSettings::Load(const std::filesystem::path& dataDir,
+                                                  const std::filesystem::path& assetsDir) {
+  SocialSandboxSettings settings;
+  ReadOver(assetsDir / kFileName, settings);
+  ReadOver(dataDir / kFileName, settings);
   Check(settings.facebook, "facebook");
   Check(settings.twitter, "twitter");
   return settings;

@@ -1,5 +1,6 @@
 #pragma once
-// How the two sandbox social networks behave, from "social-sandbox.json" in the data folder:
+// How the two sandbox social networks behave, from "social-sandbox.json": the data folder's copy
+// read over the packed one in the assets, which is read over the built-in values:
 //
 //   {"facebook": {"userName": "Sam Rider", "pictureUrl": "http://127.0.0.1:47780/pictures/rider.png",
 //                 "login": "ask", "share": "ask", "latencySeconds": 0.4, "thread": "worker",
@@ -12,7 +13,7 @@
 // network's own thread, as the phone's SDKs do; "main" at the start of a frame. graphError: every
 // graph request answers with that error. nameAnswer / pictureAnswer: the raw text of that graph
 // answer instead of the one built from userName / pictureUrl (a network that answers strangely).
-// A key left out keeps its default; a damaged file gives one error line and the defaults.
+// A key left out keeps the value below it; a damaged file gives one error line and is not used.
 
 #include <filesystem>
 #include <string>
@@ -48,9 +49,9 @@ struct SocialSandboxSettings {
   SocialNetworkBehaviour twitter = Player("sam_rides");
   HT_RECORD(facebook, twitter)
 
-  // Reads `dataDir`/social-sandbox.json; words it does not know fall back to the default, with a
-  // line naming them.
-  static SocialSandboxSettings Load(const std::filesystem::path& dataDir);
+  // Words it does not know, and latencies outside 0..60 s, fall back to the default with a line
+  // naming them.
+  static SocialSandboxSettings Load(const std::filesystem::path& dataDir, const std::filesystem::path& assetsDir);
 };
 
 }  // namespace platform
