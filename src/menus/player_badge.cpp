@@ -2,10 +2,17 @@
 
 #include "accounts/facebook_handler_quorvex.h"
 #include "accounts/login_handler.h"
+#include "engine/render/color.h"
 
 namespace menus {
 
 using accounts::LoginHandler;
+
+namespace {
+
+const engine::Color kPlaceholder{0.45f, 0.47f, 0.52f, 1.0f};
+
+}  // namespace
 
 void PlayerBadge::OnEnable() {
   if (nameText) nameText->text = LoginHandler::Instance ? LoginHandler::Instance->GetName() : "Player";
@@ -25,7 +32,8 @@ void PlayerBadge::ShowPicture() {
   if (!picture) return;
   const auto sprite = LoginHandler::Instance ? LoginHandler::Instance->getProfilePicture() : std::nullopt;
   picture->sprite = sprite.value_or(engine::ui::Sprite{});
-  picture->gameObject()->SetActive(sprite.has_value());
+  // Without a picture the round slot stays as a plain grey placeholder.
+  picture->color = sprite ? engine::ui::Colors::white : kPlaceholder;
 }
 
 }  // namespace menus

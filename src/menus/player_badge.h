@@ -1,6 +1,7 @@
 #pragma once
 // Names the player where the garage greets them: the name stored by the last social login
-// ("Player" for a guest) and, after a first-network login, the profile picture. The picture may
+// ("Player" for a guest) and, after a first-network login, the profile picture (a grey disc
+// stands in for it otherwise). The picture may
 // arrive while the screen is open (it downloads after the login), so the badge watches for it.
 
 #include <memory>
