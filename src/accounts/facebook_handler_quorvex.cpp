@@ -77,8 +77,9 @@ void FacebookHandler_Quorvex::OnInitComplete() {
   sdk.ActivateApp();
   isInitialized = true;
   // A player still signed in from an earlier run sees their picture again without logging in.
-  const bool signedInHere = engine::PlayerPrefs::GetInt(framework::GameConstants::LOGIN_TYPE, LoginHandler::kNotLoggedIn) ==
-                            static_cast<int>(LoginHandler::LoginType::FACEBOOK);
+  const bool signedInHere =
+      engine::PlayerPrefs::GetInt(framework::GameConstants::LOGIN_TYPE, LoginHandler::kNotLoggedIn) ==
+      static_cast<int>(LoginHandler::LoginType::FACEBOOK);
   if (signedInHere && sdk.IsLoggedIn() && Connected() && !PlayerProfilePic) RequestProfilePicture();
 }
 
@@ -169,8 +170,8 @@ engine::Coroutine FacebookHandler_Quorvex::DownloadPicture(std::string link) {
     co_return;
   }
   const std::string& body = request->text();
-  auto texture = engine::DecodeImage(
-      std::span(reinterpret_cast<const uint8_t*>(body.data()), body.size()), "the Facebook profile picture");
+  auto texture = engine::DecodeImage(std::span(reinterpret_cast<const uint8_t*>(body.data()), body.size()),
+                                     "the Facebook profile picture");
   // DecodeImage has said why a picture was refused.
   if (texture) MyPictureCallback(std::move(texture));
 }
@@ -200,7 +201,8 @@ void FacebookHandler_Quorvex::OnFacebookAuthenticated(SignIn type) {
 }
 
 void FacebookHandler_Quorvex::OnFacebookAuthenticationFailed(SignIn type) {
-  if (type == SignIn::Authenticattion && LoginHandler::Instance) LoginHandler::Instance->OnAuthenticationFinished(false);
+  if (type == SignIn::Authenticattion && LoginHandler::Instance)
+    LoginHandler::Instance->OnAuthenticationFinished(false);
 }
 
 void FacebookHandler_Quorvex::ShareLink() {
@@ -220,7 +222,8 @@ void FacebookHandler_Quorvex::ShareCallback(const platform::FacebookShareResult&
     framework::PluginManager::Instance->ShowToast(result.error);
   }
   if (!result.error.empty() || result.cancelled) {
-    engine::Log::Error("Facebook share did not go out: " + (result.cancelled ? std::string("cancelled") : result.error));
+    engine::Log::Error("Facebook share did not go out: " +
+                       (result.cancelled ? std::string("cancelled") : result.error));
     return;
   }
   if (ads::BridgeManager_Quorvex::Instance) ads::BridgeManager_Quorvex::Instance->OnFacebookShare(true);

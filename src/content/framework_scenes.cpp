@@ -184,7 +184,8 @@ void BuildLoginScene(engine::SceneStages&) {
         ui::TextAnchor::MiddleCenter, kAmber);
   Label("LoginBlurb", canvas->transform(), kCentre, {0.0f, 160.0f}, {900.0f, 40.0f},
         "Ride as a guest, or sign in to see your name in the garage.", 24, ui::TextAnchor::MiddleCenter, kLight);
-  engine::Ref<accounts::LoginSceneCalls> calls = GameObject::Create("LoginSceneCalls")->AddComponent<accounts::LoginSceneCalls>();
+  engine::Ref<accounts::LoginSceneCalls> calls =
+      GameObject::Create("LoginSceneCalls")->AddComponent<accounts::LoginSceneCalls>();
   struct Choice {
     const char* name;
     const char* caption;

@@ -8,7 +8,8 @@ namespace menus {
 using accounts::LoginHandler;
 
 void SignInButton::Refresh() {
-  if (caption) caption->text = LoginHandler::Instance && LoginHandler::Instance->isAuthenticated() ? "SIGN OUT" : "SIGN IN";
+  if (caption)
+    caption->text = LoginHandler::Instance && LoginHandler::Instance->isAuthenticated() ? "SIGN OUT" : "SIGN IN";
 }
 
 void SignInButton::Press() {

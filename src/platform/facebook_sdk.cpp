@@ -108,8 +108,8 @@ FacebookGraphResult FacebookSdk::GraphAnswer(const std::string& query) {
   }
   if (query.starts_with(kPictureQuery)) {
     if (!network.pictureAnswer.empty()) return GraphText(network.pictureAnswer);
-    nlohmann::json data{{"height", 128}, {"width", 128}, {"is_silhouette", network.pictureUrl.empty()},
-                        {"url", network.pictureUrl}};
+    nlohmann::json data{
+        {"height", 128}, {"width", 128}, {"is_silhouette", network.pictureUrl.empty()}, {"url", network.pictureUrl}};
     return GraphText(nlohmann::json{{"data", data}}.dump());
   }
   return GraphError("Unknown path components: " + query);
@@ -128,9 +128,8 @@ void FacebookSdk::ShareLink(const std::string& contentURL, const std::string&, c
                             std::function<void(const FacebookShareResult&)> callback) {
   requests_.push_back("share:" + contentURL);
   auto answer = [this, callback](FacebookShareResult result) {
-    sandbox_.Answer(kNetwork, [callback, result]() -> SocialSandbox::Delivery {
-      return [callback, result] { callback(result); };
-    });
+    sandbox_.Answer(
+        kNetwork, [callback, result]() -> SocialSandbox::Delivery { return [callback, result] { callback(result); }; });
   };
   if (!initialized_) {
     answer(ShareEnded("The SDK is not initialised"));

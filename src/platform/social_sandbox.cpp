@@ -84,8 +84,8 @@ SocialSandbox& SocialSandbox::Get() {
     return idle;
   }
   if (SocialSandbox* sandbox = engine->GetService<SocialSandbox>()) return *sandbox;
-  auto made = std::make_unique<SocialSandbox>(SocialSandboxSettings::Load(engine::Application::persistentDataPath(),
-                                                                                 engine::Application::assetsPath()));
+  auto made = std::make_unique<SocialSandbox>(
+      SocialSandboxSettings::Load(engine::Application::persistentDataPath(), engine::Application::assetsPath()));
   SocialSandbox& added = *made;
   engine->AddService(std::move(made));
   return added;

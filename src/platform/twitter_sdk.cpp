@@ -34,16 +34,15 @@ void TwitterSdk::LogIn(std::function<void(const SocialSession&)> onSuccess,
     succeed(false);
     return;
   }
-  const bool shown = sandbox_.AskLogin(kNetwork, "Highway Throttle asks to use your account name.",
-                                       [this, succeed, onFailure](LoginChoice choice) {
-                                         if (choice == LoginChoice::Accept) {
-                                           succeed(true);
-                                         } else {
-                                           Fail(onFailure, choice == LoginChoice::Refuse
-                                                               ? "The player refused the login"
-                                                               : "Login cancelled by the player");
-                                         }
-                                       });
+  const bool shown = sandbox_.AskLogin(
+      kNetwork, "Highway Throttle asks to use your account name.", [this, succeed, onFailure](LoginChoice choice) {
+        if (choice == LoginChoice::Accept) {
+          succeed(true);
+        } else {
+          Fail(onFailure,
+               choice == LoginChoice::Refuse ? "The player refused the login" : "Login cancelled by the player");
+        }
+      });
   if (!shown) {
     Fail(std::move(onFailure), "A login is already in progress");
     return;

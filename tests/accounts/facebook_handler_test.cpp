@@ -1,8 +1,6 @@
 // The first network's adapter: initialisation that follows the SDK, the profile picture (only web
 // addresses, a size cap, a real picture or nothing) and the link share.
 
-#include "accounts/facebook_handler_quorvex.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "accounts/facebook_handler_quorvex.h"
 #include "accounts/social_fixture.h"
 #include "engine/net/scripted_web_backend.h"
 #include "engine/render/image_io.h"
@@ -54,9 +53,9 @@ TEST_F(SocialTest, InitializeWaitsForTheSdkAndReportsTheActivationOnce) {
 
 struct PictureCase {
   const char* name;
-  std::string pictureAnswer;   // raw graph answer; "" builds one around kPictureLink
+  std::string pictureAnswer;  // raw graph answer; "" builds one around kPictureLink
   std::string graphError;
-  ScriptedResponse download;   // what kPictureLink answers
+  ScriptedResponse download;  // what kPictureLink answers
   bool downloadAsked;
   bool loaded;
 };
@@ -102,21 +101,25 @@ const ScriptedResponse kPng{200, "<png>", ""};
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ProfilePicture,
-    ::testing::Values(
-        PictureCase{"PngOverHttps", "", "", kPng, true, true},
-        PictureCase{"FileAddress", R"({"data":{"url":"file:///etc/passwd"}})", "", kPng, false, false},
-        PictureCase{"PackedAssetAddress", R"({"data":{"url":"jar:file:///game.apk!/assets/a.png"}})", "", kPng, false,
-                    false},
-        PictureCase{"BarePath", R"({"data":{"url":"../../prefs.db"}})", "", kPng, false, false},
-        PictureCase{"UrlOutsideData", R"({"url":"https://ops.test/pictures/rider.png"})", "", kPng, false, false},
-        PictureCase{"UrlNotText", R"({"data":{"url":42}})", "", kPng, false, false},
-        PictureCase{"NotJson", "<html>oops</html>", "", kPng, false, false},
-        PictureCase{"GraphError", "", "An active access token must be used", kPng, false, false},
-        PictureCase{"NotAPicture", "", "", {200, "hello, not a picture", ""}, true, false},
-        PictureCase{"ServerError", "", "", {404, "missing", ""}, true, false},
-        PictureCase{"LostConnection", "", "", {0, "", "connection reset"}, true, false},
-        PictureCase{"OverTheSizeCap", "", "", {200, std::string(FacebookHandler_Quorvex::kMaxPictureBytes + 1, 'x'), ""},
-                    true, false}),
+    ::testing::Values(PictureCase{"PngOverHttps", "", "", kPng, true, true},
+                      PictureCase{"FileAddress", R"({"data":{"url":"file:///etc/passwd"}})", "", kPng, false, false},
+                      PictureCase{"PackedAssetAddress", R"({"data":{"url":"jar:file:///game.apk!/assets/a.png"}})", "",
+                                  kPng, false, false},
+                      PictureCase{"BarePath", R"({"data":{"url":"../../prefs.db"}})", "", kPng, false, false},
+                      PictureCase{"UrlOutsideData", R"({"url":"https://ops.test/pictures/rider.png"})", "", kPng, false,
+                                  false},
+                      PictureCase{"UrlNotText", R"({"data":{"url":42}})", "", kPng, false, false},
+                      PictureCase{"NotJson", "<html>oops</html>", "", kPng, false, false},
+                      PictureCase{"GraphError", "", "An active access token must be used", kPng, false, false},
+                      PictureCase{"NotAPicture", "", "", {200, "hello, not a picture", ""}, true, false},
+                      PictureCase{"ServerError", "", "", {404, "missing", ""}, true, false},
+                      PictureCase{"LostConnection", "", "", {0, "", "connection reset"}, true, false},
+                      PictureCase{"OverTheSizeCap",
+                                  "",
+                                  "",
+                                  {200, std::string(FacebookHandler_Quorvex::kMaxPictureBytes + 1, 'x'), ""},
+                                  true,
+                                  false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SocialTest, ASecondNetworkLoginHasNoPicture) {
@@ -180,8 +183,13 @@ INSTANTIATE_TEST_SUITE_P(
         ShareCase{"Posted", FacebookHandler_Quorvex::SignIn::SHARE, "posted", true, true, {}, false},
         ShareCase{"PopupPosted", FacebookHandler_Quorvex::SignIn::SHAREPOPUP, "ask", true, true, {}, false},
         ShareCase{"Cancelled", FacebookHandler_Quorvex::SignIn::SHARE, "cancel", true, true, {}, true},
-        ShareCase{"Failed", FacebookHandler_Quorvex::SignIn::SHARE, "fail", true, true,
-                  {"The link could not be shared"}, true},
+        ShareCase{"Failed",
+                  FacebookHandler_Quorvex::SignIn::SHARE,
+                  "fail",
+                  true,
+                  true,
+                  {"The link could not be shared"},
+                  true},
         ShareCase{"WithoutConfiguration", FacebookHandler_Quorvex::SignIn::SHARE, "posted", false, false, {}, false},
         ShareCase{"NoPurpose", FacebookHandler_Quorvex::SignIn::NONE, "posted", true, false, {}, false}),
     [](const auto& info) { return std::string(info.param.name); });

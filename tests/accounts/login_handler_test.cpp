@@ -21,11 +21,11 @@ using engine::LogLevel;
 struct LoginCase {
   const char* name;
   LoginType type;
-  const char* choice;              // the login dialog's answer
-  const char* nameAnswer;          // raw name answer of the first network; "" builds the usual one
-  bool goesOn;                     // the game's first scene loads
-  std::optional<int> storedType;   // "login_page_authetication_type"
-  std::string shownName;           // GetName
+  const char* choice;             // the login dialog's answer
+  const char* nameAnswer;         // raw name answer of the first network; "" builds the usual one
+  bool goesOn;                    // the game's first scene loads
+  std::optional<int> storedType;  // "login_page_authetication_type"
+  std::string shownName;          // GetName
 };
 
 void PrintTo(const LoginCase& c, std::ostream* os) { *os << c.name; }
@@ -58,19 +58,16 @@ TEST_P(LoginOutcomes, OnlyASuccessfulSocialLoginIsRemembered) {
 
 INSTANTIATE_TEST_SUITE_P(
     Logins, LoginOutcomes,
-    ::testing::Values(LoginCase{"Guest", LoginType::GUEST, "accept", "", true, std::nullopt, "Player"},
-                      LoginCase{"FirstNetworkAccepted", LoginType::FACEBOOK, "accept", "", true, 1, "Sam Rider"},
-                      LoginCase{"FirstNetworkRefused", LoginType::FACEBOOK, "refuse", "", false, std::nullopt, "Player"},
-                      LoginCase{"FirstNetworkCancelled", LoginType::FACEBOOK, "cancel", "", false, std::nullopt,
-                                "Player"},
-                      LoginCase{"FirstNetworkNameAnswerWithoutName", LoginType::FACEBOOK, "accept", R"({"id":"7"})",
-                                true, 1, ""},
-                      LoginCase{"FirstNetworkNameAnswerNotJson", LoginType::FACEBOOK, "accept", "<html>", true, 1, ""},
-                      LoginCase{"SecondNetworkAccepted", LoginType::TWITTER, "accept", "", true, 2, "sam_rides"},
-                      LoginCase{"SecondNetworkRefused", LoginType::TWITTER, "refuse", "", false, std::nullopt,
-                                "Player"},
-                      LoginCase{"SecondNetworkCancelled", LoginType::TWITTER, "cancel", "", false, std::nullopt,
-                                "Player"}),
+    ::testing::Values(
+        LoginCase{"Guest", LoginType::GUEST, "accept", "", true, std::nullopt, "Player"},
+        LoginCase{"FirstNetworkAccepted", LoginType::FACEBOOK, "accept", "", true, 1, "Sam Rider"},
+        LoginCase{"FirstNetworkRefused", LoginType::FACEBOOK, "refuse", "", false, std::nullopt, "Player"},
+        LoginCase{"FirstNetworkCancelled", LoginType::FACEBOOK, "cancel", "", false, std::nullopt, "Player"},
+        LoginCase{"FirstNetworkNameAnswerWithoutName", LoginType::FACEBOOK, "accept", R"({"id":"7"})", true, 1, ""},
+        LoginCase{"FirstNetworkNameAnswerNotJson", LoginType::FACEBOOK, "accept", "<html>", true, 1, ""},
+        LoginCase{"SecondNetworkAccepted", LoginType::TWITTER, "accept", "", true, 2, "sam_rides"},
+        LoginCase{"SecondNetworkRefused", LoginType::TWITTER, "refuse", "", false, std::nullopt, "Player"},
+        LoginCase{"SecondNetworkCancelled", LoginType::TWITTER, "cancel", "", false, std::nullopt, "Player"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SocialTest, TheLoginDialogWaitsForThePlayersAnswer) {
@@ -114,12 +111,12 @@ TEST_P(FirstNetworkApp, WithoutItsApplicationTheShareDialogGoesToTheWeb) {
   EXPECT_EQ(Stored(), c.online);
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, FirstNetworkApp,
-                         ::testing::Values(AppCase{"Installed", true, true, platform::FacebookSdk::kShareDialogAutomatic},
-                                           AppCase{"NotInstalled", false, true, platform::FacebookSdk::kShareDialogWeb},
-                                           AppCase{"NotInstalledOffline", false, false,
-                                                   platform::FacebookSdk::kShareDialogWeb}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Devices, FirstNetworkApp,
+    ::testing::Values(AppCase{"Installed", true, true, platform::FacebookSdk::kShareDialogAutomatic},
+                      AppCase{"NotInstalled", false, true, platform::FacebookSdk::kShareDialogWeb},
+                      AppCase{"NotInstalledOffline", false, false, platform::FacebookSdk::kShareDialogWeb}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SocialTest, WithoutAConnectionTheFirstNetworkOnlySaysSo) {
   Online(false);
@@ -182,7 +179,8 @@ TEST_P(SignOutOf, SignOutEndsTheSessionAndDeletesBothKeys) {
   login->Login(type);
   Settle();
   ASSERT_TRUE(login->isAuthenticated());
-  const auto network = type == LoginType::FACEBOOK ? platform::SocialNetwork::Facebook : platform::SocialNetwork::Twitter;
+  const auto network =
+      type == LoginType::FACEBOOK ? platform::SocialNetwork::Facebook : platform::SocialNetwork::Twitter;
   ASSERT_TRUE(platform::SocialSandbox::Get().session(network).has_value());
 
   login->SignOut();

@@ -127,7 +127,8 @@ class SocialTest : public ::testing::Test {
   std::string StoredName() const { return engine::PlayerPrefs::GetString("player_name", "<none>"); }
   std::vector<std::string> Toasts() const {
     std::vector<std::string> texts;
-    for (const platform::NativeArgs& args : companion->CallsTo("showMessage")) texts.push_back(std::get<std::string>(args.at(0)));
+    for (const platform::NativeArgs& args : companion->CallsTo("showMessage"))
+      texts.push_back(std::get<std::string>(args.at(0)));
     return texts;
   }
 

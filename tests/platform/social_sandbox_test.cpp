@@ -58,19 +58,20 @@ TEST_P(SettingsLayers, TheDataFoldersFileGoesOverThePackedOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SettingsLayers,
-    ::testing::Values(
-        SettingsCase{"Neither", std::nullopt, std::nullopt, "ask", "sam_rides", 0.4, ""},
-        SettingsCase{"PackedOnly", R"({"twitter":{"userName":"packed"},"facebook":{"latencySeconds":1.5}})",
-                     std::nullopt, "ask", "packed", 1.5, ""},
-        SettingsCase{"DataOverPacked", R"({"twitter":{"userName":"packed"},"facebook":{"latencySeconds":1.5}})",
-                     R"({"facebook":{"login":"refuse"}})", "refuse", "packed", 1.5, ""},
-        SettingsCase{"DamagedDataFile", R"({"facebook":{"login":"cancel"}})", "{\"facebook\": [", "cancel",
-                     "sam_rides", 0.4, "is damaged"},
-        SettingsCase{"NotAnObject", std::nullopt, "[1, 2]", "ask", "sam_rides", 0.4, "is damaged"},
-        SettingsCase{"UnknownWord", std::nullopt, R"({"facebook":{"login":"maybe"}})", "ask", "sam_rides", 0.4,
-                     "facebook.login 'maybe'"},
-        SettingsCase{"LatencyOutOfRange", std::nullopt, R"({"facebook":{"latencySeconds":-3}})", "ask", "sam_rides",
-                     0.4, "facebook.latencySeconds"}),
+    ::testing::Values(SettingsCase{"Neither", std::nullopt, std::nullopt, "ask", "sam_rides", 0.4, ""},
+                      SettingsCase{"PackedOnly",
+                                   R"({"twitter":{"userName":"packed"},"facebook":{"latencySeconds":1.5}})",
+                                   std::nullopt, "ask", "packed", 1.5, ""},
+                      SettingsCase{"DataOverPacked",
+                                   R"({"twitter":{"userName":"packed"},"facebook":{"latencySeconds":1.5}})",
+                                   R"({"facebook":{"login":"refuse"}})", "refuse", "packed", 1.5, ""},
+                      SettingsCase{"DamagedDataFile", R"({"facebook":{"login":"cancel"}})", "{\"facebook\": [",
+                                   "cancel", "sam_rides", 0.4, "is damaged"},
+                      SettingsCase{"NotAnObject", std::nullopt, "[1, 2]", "ask", "sam_rides", 0.4, "is damaged"},
+                      SettingsCase{"UnknownWord", std::nullopt, R"({"facebook":{"login":"maybe"}})", "ask", "sam_rides",
+                                   0.4, "facebook.login 'maybe'"},
+                      SettingsCase{"LatencyOutOfRange", std::nullopt, R"({"facebook":{"latencySeconds":-3}})", "ask",
+                                   "sam_rides", 0.4, "facebook.latencySeconds"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SocialSandbox, ADamagedSessionsFileOnlyCostsTheSessions) {
