@@ -15,6 +15,7 @@
 #include "ads/menu_ad_handler_quorvex.h"
 #include "ads/quorvex_ad_handler_quorvex.h"
 #include "ads/vungle_ad_handler_quorvex.h"
+#include "content/ui_controls.h"
 #include "content/ui_kit.h"
 #include "engine/core/application.h"
 #include "engine/core/scene_manager.h"
@@ -180,10 +181,13 @@ void BuildBaseScene(engine::SceneStages&) {
 
 void BuildLoginScene(engine::SceneStages&) {
   GameObject* canvas = Backdrop();
-  Label("LoginTitle", canvas->transform(), kCentre, {0.0f, 230.0f}, {900.0f, 80.0f}, "SIGN IN", 56,
-        ui::TextAnchor::MiddleCenter, kAmber);
-  Label("LoginBlurb", canvas->transform(), kCentre, {0.0f, 160.0f}, {900.0f, 40.0f},
-        "Ride as a guest, or sign in to see your name in the garage.", 24, ui::TextAnchor::MiddleCenter, kLight);
+  Translate(Label("LoginTitle", canvas->transform(), kCentre, {0.0f, 230.0f}, {900.0f, 80.0f}, "SIGN IN", 56,
+                  ui::TextAnchor::MiddleCenter, kAmber),
+            "SIGN_IN");
+  Translate(
+      Label("LoginBlurb", canvas->transform(), kCentre, {0.0f, 160.0f}, {900.0f, 40.0f},
+            "Ride as a guest, or sign in to see your name in the garage.", 24, ui::TextAnchor::MiddleCenter, kLight),
+      "LOGIN_BLURB");
   engine::Ref<accounts::LoginSceneCalls> calls =
       GameObject::Create("LoginSceneCalls")->AddComponent<accounts::LoginSceneCalls>();
   struct Choice {
@@ -196,10 +200,13 @@ void BuildLoginScene(engine::SceneStages&) {
                             {"LoginTwitter", "TWITTER", &accounts::LoginSceneCalls::Twitter}};
   float y = 60.0f;
   for (const auto& [name, caption, press] : choices) {
-    MakeButton(name, canvas->transform(), kCentre, {0.0f, y}, {420.0f, 76.0f}, caption, kAmber, 30)
-        ->onClick.AddListener([calls, press] {
-          if (calls) (calls.get()->*press)();
-        });
+    ui::Button* button =
+        MakeButton(name, canvas->transform(), kCentre, {0.0f, y}, {420.0f, 76.0f}, caption, kAmber, 30);
+    button->onClick.AddListener([calls, press] {
+      if (calls) (calls.get()->*press)();
+    });
+    // The networks keep their own names in every language.
+    if (press == &accounts::LoginSceneCalls::Guest) TranslateCaption(button->gameObject(), "GUEST");
     y -= 100.0f;
   }
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "menus/localization/language_handler.h"
 #include "menus/localization/select_language_handler.h"
+#include "menus/localization/ui_text_observer.h"
 #include "menus/my_settings/settings.h"
 #include "menus/settings_script.h"
 #include "menus/sign_in_button.h"
@@ -144,6 +145,8 @@ GameObject* BuildSettingsPanel(Transform* canvas) {
   ui::Button* signIn = MakeButton("SignInButton", root, {0.0f, 0.0f}, {140.0f, 48.0f}, {220.0f, 56.0f}, "SIGN IN");
   auto* signInButton = signIn->gameObject()->AddComponent<menus::SignInButton>();
   signInButton->caption = signIn->GetComponentInChildren<ui::Text>();
+  TranslateCaption(signIn->gameObject(), "SIGN_IN");
+  signInButton->translation = signIn->GetComponentInChildren<menus::UITextObserver>();
   engine::Ref<menus::SignInButton> signInRef = signInButton;
   signIn->onClick.AddListener([signInRef] {
     if (signInRef) signInRef->Press();

@@ -2,14 +2,20 @@
 
 #include "accounts/login_handler.h"
 #include "engine/core/scene_manager.h"
+#include "menus/localization/language_handler.h"
 
 namespace menus {
 
 using accounts::LoginHandler;
 
 void SignInButton::Refresh() {
-  if (caption)
-    caption->text = LoginHandler::Instance && LoginHandler::Instance->isAuthenticated() ? "SIGN OUT" : "SIGN IN";
+  const bool signedIn = LoginHandler::Instance && LoginHandler::Instance->isAuthenticated();
+  if (translation) {
+    translation->key = signedIn ? "SIGN_OUT" : "SIGN_IN";
+    LanguageHandler::Refresh(translation.get());
+  } else if (caption) {
+    caption->text = signedIn ? "SIGN OUT" : "SIGN IN";
+  }
 }
 
 void SignInButton::Press() {

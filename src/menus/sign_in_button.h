@@ -8,12 +8,15 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/ui/text.h"
+#include "menus/localization/ui_text_observer.h"
 
 namespace menus {
 
 class SignInButton : public engine::Component {
  public:
   engine::Ref<engine::ui::Text> caption;
+  // When set, the caption follows the player's language ("SIGN_IN" / "SIGN_OUT").
+  engine::Ref<UITextObserver> translation;
   std::string loginScene = "Login";
 
   void OnEnable() override { Refresh(); }

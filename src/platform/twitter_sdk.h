@@ -19,7 +19,6 @@ class TwitterSdk {
   static TwitterSdk& Get() { return SocialSandbox::Get().twitter(); }
 
   void Init() { initialized_ = true; }
-  bool IsInitialized() const { return initialized_; }
 
   // Either callback runs once: success with the session, or failure with the error's message.
   void LogIn(std::function<void(const SocialSession&)> onSuccess, std::function<void(const std::string&)> onFailure);

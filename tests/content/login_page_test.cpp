@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_simulation.h"
 #include "framework/deployment.h"
+#include "menus/localization/language_handler.h"
 #include "platform/social_sandbox.h"
 #include "support/test_world.h"
 
@@ -102,6 +103,18 @@ TEST_F(LoginPage, AGuestGoesOnToTheGameWithNothingStored) {
   EXPECT_FALSE(PlayerPrefs::HasKey("login_page_authetication_type"));
   OpenGarageSettings();
   EXPECT_EQ(TextOf("PlayerBadge/Name"), "Player");
+}
+
+TEST_F(LoginPage, TheSignInButtonSpeaksThePlayersLanguageInBothStates) {
+  menus::LanguageHandler::instance()->SetLanguageIndex("German");
+  OpenGarageSettings();
+  EXPECT_EQ(TextOf("SignInButton/Label"), "ANMELDEN");
+  PlayerPrefs::SetInt("login_page_authetication_type", 2);
+  PlayerPrefs::SetString("player_name", "sam_rides");
+  OpenGarageSettings();
+  EXPECT_EQ(TextOf("SignInButton/Label"), "ABMELDEN");
+  ASSERT_TRUE(Press("SignInButton"));
+  EXPECT_EQ(TextOf("SignInButton/Label"), "ANMELDEN");
 }
 
 }  // namespace
