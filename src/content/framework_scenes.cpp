@@ -5,6 +5,9 @@
 #include "accounts/facebook_handler_quorvex.h"
 #include "accounts/game_data_handler.h"
 #include "accounts/google_play_games_handler.h"
+#include "accounts/login_handler.h"
+#include "accounts/login_scene_calls.h"
+#include "accounts/twitter_handler.h"
 #include "ads/admob_handler_quorvex.h"
 #include "ads/app_lovin_ads_handler.h"
 #include "ads/bridge_manager_quorvex.h"
@@ -14,6 +17,7 @@
 #include "ads/menu_ad_handler_quorvex.h"
 #include "ads/quorvex_ad_handler_quorvex.h"
 #include "ads/vungle_ad_handler_quorvex.h"
+#include "content/ui_controls.h"
 #include "content/ui_kit.h"
 #include "engine/core/application.h"
 #include "engine/core/scene_manager.h"
@@ -117,6 +121,8 @@ void AddHandlers(GameObject* hubObject) {
   hubObject->AddComponent<TrackInstallsHandler>()->TrackServer = deployment.TrackServer;
   hubObject->AddComponent<accounts::GameDataHandler>();
   hubObject->AddComponent<accounts::GooglePlayGamesHandler>();
+  hubObject->AddComponent<accounts::LoginHandler>();
+  hubObject->AddComponent<accounts::TwitterHandler>();
   hubObject->AddComponent<ads::BridgeManager_Quorvex>();
   hubObject->AddComponent<ads::QuorvexAdHandler_Quorvex>()->downloadTimeOut = deployment.RequestTimeOut;
   AddAdNetworks(hubObject, deployment.AdNetworks);
@@ -268,6 +274,38 @@ void BuildSampleGame(engine::SceneStages&) {
   SamplePopup(game, canvas->transform(), "pausePage_UI", "PAUSED", {{"RESUME", &Game::Pause}, {"HOME", &Game::Home}});
 }
 
+void BuildLoginScene(engine::SceneStages&) {
+  GameObject* canvas = Backdrop();
+  Translate(Label("LoginTitle", canvas->transform(), kCentre, {0.0f, 230.0f}, {900.0f, 80.0f}, "SIGN IN", 56,
+                  ui::TextAnchor::MiddleCenter, kAmber),
+            "SIGN_IN");
+  Translate(
+      Label("LoginBlurb", canvas->transform(), kCentre, {0.0f, 160.0f}, {900.0f, 40.0f},
+            "Ride as a guest, or sign in to see your name in the garage.", 24, ui::TextAnchor::MiddleCenter, kLight),
+      "LOGIN_BLURB");
+  engine::Ref<accounts::LoginSceneCalls> calls =
+      GameObject::Create("LoginSceneCalls")->AddComponent<accounts::LoginSceneCalls>();
+  struct Choice {
+    const char* name;
+    const char* caption;
+    void (accounts::LoginSceneCalls::*press)();
+  };
+  const Choice choices[] = {{"LoginGuest", "GUEST", &accounts::LoginSceneCalls::Guest},
+                            {"LoginFacebook", "FACEBOOK", &accounts::LoginSceneCalls::Facebook},
+                            {"LoginTwitter", "TWITTER", &accounts::LoginSceneCalls::Twitter}};
+  float y = 60.0f;
+  for (const auto& [name, caption, press] : choices) {
+    ui::Button* button =
+        MakeButton(name, canvas->transform(), kCentre, {0.0f, y}, {420.0f, 76.0f}, caption, kAmber, 30);
+    button->onClick.AddListener([calls, press] {
+      if (calls) (calls.get()->*press)();
+    });
+    // The networks keep their own names in every language.
+    if (press == &accounts::LoginSceneCalls::Guest) TranslateCaption(button->gameObject(), "GUEST");
+    y -= 100.0f;
+  }
+}
+
 }  // namespace
 
 void RegisterStartScene(int buildIndex) { engine::SceneManager::Register(kStartScene, buildIndex, BuildStartScene); }
@@ -276,5 +314,6 @@ void RegisterSamplePages(int firstIndex) {
   engine::SceneManager::Register(kSampleMenuScene, firstIndex, BuildSampleMenu);
   engine::SceneManager::Register(kSampleGameScene, firstIndex + 1, BuildSampleGame);
 }
+void RegisterLoginScene(int buildIndex) { engine::SceneManager::Register(kLoginScene, buildIndex, BuildLoginScene); }
 
 }  // namespace content

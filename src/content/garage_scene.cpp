@@ -26,6 +26,7 @@
 #include "menus/level_select.h"
 #include "menus/level_type.h"
 #include "menus/main_menu.h"
+#include "menus/player_badge.h"
 #include "ride/orbit_camera.h"
 
 namespace content {
@@ -233,6 +234,17 @@ void BuildGarage(engine::SceneStages&) {
   caption->bestFit = true;
   caption->bestFitMaxSize = 18;
   Translate(caption, "COINS");
+  // Who is riding: the stored social name and picture, "Player" for a guest.
+  GameObject* badgePlate = Plate("PlayerBadge", canvas, {0.0f, 1.0f}, {180.0f, -122.0f}, {320.0f, 64.0f}, kPanel);
+  auto* badge = badgePlate->AddComponent<menus::PlayerBadge>();
+  GameObject* picture = GameObject::Create("PlayerBadge/Picture", badgePlate->transform());
+  Rect(picture, {0.0f, 0.5f}, {34.0f, 0.0f}, {52.0f, 52.0f});
+  auto* pictureImage = picture->AddComponent<ui::Image>();
+  pictureImage->preserveAspect = true;
+  pictureImage->cornerRadius = 26.0f;
+  badge->picture = pictureImage;
+  badge->nameText = Label("PlayerBadge/Name", badgePlate->transform(), {0.0f, 0.5f}, {186.0f, 0.0f}, {240.0f, 50.0f},
+                          "Player", 24, ui::TextAnchor::MiddleLeft, kLight);
   GameObject* settings = BuildSettingsPanel(canvas);
   Ref<GameObject> settingsPanel = settings;
   ui::Button* settingsButton =

@@ -13,8 +13,10 @@
 #include "engine/ui/image.h"
 #include "menus/localization/language_handler.h"
 #include "menus/localization/select_language_handler.h"
+#include "menus/localization/ui_text_observer.h"
 #include "menus/my_settings/settings.h"
 #include "menus/settings_script.h"
+#include "menus/sign_in_button.h"
 #include "menus/stored_quality.h"
 #include "menus/target_frame_rate.h"
 
@@ -137,6 +139,17 @@ GameObject* BuildSettingsPanel(Transform* canvas) {
   engine::Ref<GameObject> shown = panel;
   back->onClick.AddListener([shown] {
     if (shown) shown->SetActive(false);
+  });
+
+  // The only way to the login page: riding never waits for it.
+  ui::Button* signIn = MakeButton("SignInButton", root, {0.0f, 0.0f}, {140.0f, 48.0f}, {220.0f, 56.0f}, "SIGN IN");
+  auto* signInButton = signIn->gameObject()->AddComponent<menus::SignInButton>();
+  signInButton->caption = signIn->GetComponentInChildren<ui::Text>();
+  TranslateCaption(signIn->gameObject(), "SIGN_IN");
+  signInButton->translation = signIn->GetComponentInChildren<menus::UITextObserver>();
+  engine::Ref<menus::SignInButton> signInRef = signInButton;
+  signIn->onClick.AddListener([signInRef] {
+    if (signInRef) signInRef->Press();
   });
 
   panel->SetActive(false);

@@ -1,5 +1,6 @@
 #include "framework/dummy_menu_page_handler.h"
 
+#include "accounts/login_handler.h"
 #include "engine/core/scene_manager.h"
 #include "framework/plugin_manager.h"
 
@@ -27,7 +28,10 @@ void Dummy_MenuPageHandler::SharePopup() {}
 
 void Dummy_MenuPageHandler::RatePopup() {}
 
-void Dummy_MenuPageHandler::FacebookShare() {}
+// Signs the player out of the social networks, as the sample page always did.
+void Dummy_MenuPageHandler::FacebookShare() {
+  if (accounts::LoginHandler* login = accounts::LoginHandler::Instance.get()) login->SignOut();
+}
 
 // The sample page has no more-games list of its own.
 void Dummy_MenuPageHandler::MoreGames() {}

@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include "accounts/login_handler.h"
 #include "ad_hub_fixture.h"
 #include "content/framework_scenes.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/store/player_prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_simulation.h"
 #include "framework/dummy_game_manager_handler.h"
+#include "framework/game_constants.h"
 
 namespace content_test {
 namespace {
@@ -93,6 +96,21 @@ TEST_F(SamplePages, TheGamePageCompletesAfterFifteenSecondsAndItsPopupsAnswer) {
   EXPECT_EQ(Popups(), std::vector<std::string>{"GameFailed_UI"});
   ASSERT_TRUE(Click("GameFailed_UI HOME"));
   EXPECT_TRUE(world.StepUntil([&] { return ActiveScene() == content::kSampleMenuScene; }, 10));
+}
+
+TEST_F(SamplePages, FacebookShareSignsThePlayerOut) {
+  GameObject* object = GameObject::Create("PluginManager");
+  engine::DontDestroyOnLoad(object);
+  auto* login = object->AddComponent<accounts::LoginHandler>();
+  engine::PlayerPrefs::SetInt(framework::GameConstants::LOGIN_TYPE, static_cast<int>(accounts::LoginHandler::LoginType::TWITTER));
+  engine::PlayerPrefs::SetString(framework::GameConstants::PLAYER_NAME, "Rider");
+  world.Step();
+  ASSERT_TRUE(login->isAuthenticated());
+  ASSERT_TRUE(Open(content::kSampleMenuScene));
+  ASSERT_TRUE(Click("FACEBOOK SHARE"));
+  world.Step();
+  EXPECT_FALSE(login->isAuthenticated());
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(framework::GameConstants::PLAYER_NAME));
 }
 
 TEST_F(SamplePages, WithoutAHubEveryButtonIsSafe) {

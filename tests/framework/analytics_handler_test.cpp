@@ -16,7 +16,9 @@
 #include "framework/crash_report_handler_quorvex.h"
 #include "framework/engine_analytics_handler_quorvex.h"
 #include "framework/game_events_handler_quorvex.h"
+#include "framework/main_thread.h"
 #include "platform/analytics_services.h"
+#include "platform/social_sandbox.h"
 #include "support/test_world.h"
 
 namespace {
@@ -35,7 +37,19 @@ class AnalyticsFanOut : public ::testing::Test {
     social = hub->AddComponent<accounts::FacebookHandler_Quorvex>();
     hub->AddComponent<framework::EngineAnalyticsHandler_Quorvex>();
     hub->AddComponent<framework::GameEventsHandler_Quorvex>();
+    // The social SDK reports its start through the dispatcher.
+    hub->AddComponent<framework::MainThread>();
     world.Step();
+  }
+
+  // As once the social SDK has finished starting; it answers from its own thread.
+  void SocialReady() {
+    social->Initialize();
+    for (int frame = 0; frame < 600 && !social->isInitialized; ++frame) {
+      platform::SocialSandbox::Get().WaitForWorkers();
+      world.Step();
+    }
+    ASSERT_TRUE(social->isInitialized);
   }
 
   // The events of one sink's file, oldest first; empty when it was never written.
@@ -67,7 +81,7 @@ class FanOutCases : public AnalyticsFanOut, public ::testing::WithParamInterface
 
 TEST_P(FanOutCases, EachServiceGetsTheEventInItsOwnTypes) {
   const FanOutCase& c = GetParam();
-  if (c.socialReady) social->Initialize();
+  if (c.socialReady) SocialReady();
   c.raise(*analytics);
 
   EXPECT_EQ(Lines(platform::CrashReportService::kFileName), std::vector<json>{c.crash});
@@ -105,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnalyticsFanOut, TwelveIsTextIntIntAndFloatOnDisk) {
-  social->Initialize();
+  SocialReady();
   analytics->SetReachedPage(Page::Level_Completed, 12);
   auto raw = [&](const char* fileName) {
     std::ifstream in(world.dataDir() / fileName);
@@ -120,7 +134,7 @@ TEST_F(AnalyticsFanOut, TwelveIsTextIntIntAndFloatOnDisk) {
 }
 
 TEST_F(AnalyticsFanOut, NoneIsNeverSentButLaterEventsAppend) {
-  social->Initialize();
+  SocialReady();
   analytics->SetReachedPage(Page::None);
   analytics->SetReachedPage(Page::None, 5);
   for (const char* file : {platform::CrashReportService::kFileName, platform::SocialAppEventsService::kFileName,
@@ -136,7 +150,7 @@ TEST_F(AnalyticsFanOut, NoneIsNeverSentButLaterEventsAppend) {
 }
 
 TEST_F(AnalyticsFanOut, AnAbsentSinkIsSkipped) {
-  social->Initialize();
+  SocialReady();
   engine::Destroy(framework::GameEventsHandler_Quorvex::Instance.get());
   world.Step();
   analytics->SetReachedPage(Page::Pause_To_Home);
