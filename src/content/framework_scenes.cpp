@@ -20,6 +20,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/window/window_service.h"
+#include "framework/all_button_actions.h"
 #include "framework/analytics_handler_quorvex.h"
 #include "framework/crash_report_handler_quorvex.h"
 #include "framework/deployment.h"
@@ -104,7 +105,9 @@ void AddHandlers(GameObject* hubObject) {
   hubObject->AddComponent<MainThread>();
   hubObject->AddComponent<QuorvexLibHandler_Quorvex>();
   hubObject->AddComponent<LocalNotificationHandler_Quorvex>()->notificationTexts = deployment.NotificationTexts;
-  hubObject->AddComponent<PushServiceHandler_Quorvex>();
+  hubObject->AddComponent<PushServiceHandler_Quorvex>()->PushServiceID = deployment.PushServiceID;
+  AllButtonActions::subject = deployment.ShareSubject;
+  AllButtonActions::body = deployment.ShareBody;
   hubObject->AddComponent<AnalyticsHandler_Quorvex>();
   hubObject->AddComponent<CrashReportHandler_Quorvex>();
   hubObject->AddComponent<accounts::FacebookHandler_Quorvex>();
