@@ -48,13 +48,18 @@ void LocalNotificationHandler_Quorvex::CancelNotifications() {
 }
 
 void LocalNotificationHandler_Quorvex::OnApplicationPause(bool paused) {
-  // Off the phone there is no companion to schedule with.
+  inBackground_ = paused;
+  // Without the companion there is nothing to schedule with.
   if (!Bridge() || !Bridge()->nativeFunctionalities) return;
   if (paused) {
     ScheduleNotifications();
   } else {
     CancelNotifications();
   }
+}
+
+void LocalNotificationHandler_Quorvex::OnApplicationQuit() {
+  if (!inBackground_) OnApplicationPause(true);
 }
 
 }  // namespace framework

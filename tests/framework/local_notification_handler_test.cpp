@@ -96,6 +96,29 @@ INSTANTIATE_TEST_SUITE_P(Values, StoredIds,
                                            StoredCase{"TooLargeForAnId", "99999999999#1002#", {1002}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct QuitCase {
+  const char* name;
+  bool pausedFirst;
+  std::vector<std::int32_t> scheduled;  // every SetNotification of the run
+};
+
+void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
+
+class Quitting : public Reminders, public ::testing::WithParamInterface<QuitCase> {};
+
+// Quitting leaves the game for good: the reminders go out once, whether or not a pause came first.
+TEST_P(Quitting, SchedulesOneSetOfReminders) {
+  if (GetParam().pausedFirst) Pause(true);
+  world.engine().Shutdown();
+  EXPECT_EQ(Ids("SetNotification"), GetParam().scheduled);
+  EXPECT_EQ(Stored(), "1001#1002#1003#");
+}
+
+INSTANTIATE_TEST_SUITE_P(From, Quitting,
+                         ::testing::Values(QuitCase{"TheFront", false, {1001, 1002, 1003}},
+                                           QuitCase{"TheBackground", true, {1001, 1002, 1003}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Reminders, WithoutTheBridgeNothingHappensOnPauseChanges) {
   engine::Destroy(bridge);
   world.Step();
