@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "bridge_fixture.h"
+#include "engine/overlay/overlay.h"
 #include "engine/store/player_prefs.h"
 #include "framework/local_notification_handler_quorvex.h"
 
@@ -118,6 +119,16 @@ INSTANTIATE_TEST_SUITE_P(From, Quitting,
                          ::testing::Values(QuitCase{"TheFront", false, {1001, 1002, 1003}},
                                            QuitCase{"TheBackground", true, {1001, 1002, 1003}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Reminders, TextsGoOutInThePlayersLanguage) {
+  reminders->notificationTexts = {"Ride again"};
+  engine::Overlay::SetTranslator([](const std::string& text) { return text == "Ride again" ? "Vuelve a correr" : ""; });
+  Pause(true);
+  engine::Overlay::SetTranslator(nullptr);
+  const auto scheduled = companion->CallsTo("SetNotification");
+  ASSERT_EQ(scheduled.size(), 1u);
+  EXPECT_EQ(std::get<std::string>(scheduled[0][3]), "Vuelve a correr");
+}
 
 TEST_F(Reminders, WithoutTheBridgeNothingHappensOnPauseChanges) {
   engine::Destroy(bridge);
