@@ -10,6 +10,7 @@
 
 #include "accounts/game_data_handler.h"
 #include "framework/analytics_handler_quorvex.h"
+#include "framework/game_constants.h"
 #include "framework/crash_report_handler_quorvex.h"
 #include "framework/plugin_manager.h"
 #include "framework/rate_pop_handler.h"
@@ -117,6 +118,9 @@ TEST_P(Closing, EitherButtonRecordsTheRatingAndOnlyRateOpensTheStore) {
   world.Step();
   EXPECT_FALSE(Shown("RatePopUp"));
   EXPECT_TRUE(gameData->GameData->isRated);
+  // The record reaches the game data file when the game goes to the background.
+  world.engine().NotifyPause(true);
+  EXPECT_EQ(gameData->getLocalGameData(framework::GameConstants_Quorvex::LocalGameDataPath()), "{\"isRated\":true}");
   std::vector<std::string> launches;
   for (const auto& launch : platform::StoreLauncher::launches()) launches.push_back(launch.link);
   EXPECT_EQ(launches, GetParam().launches);
