@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/engine_service.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 
 namespace platform {
 namespace {
@@ -29,7 +30,7 @@ class AnalyticsJournal::Flusher : public engine::EngineService {
  public:
   ~Flusher() override { FlushAll(); }
   void EndFrame() override {
-    const auto now = std::chrono::steady_clock::now();
+    const double now = engine::Time::realtimeSinceStartup();
     for (AnalyticsJournal* journal : Journals()) journal->FlushIfDue(now);
   }
   void OnPause(bool paused) override {
@@ -69,14 +70,14 @@ void AnalyticsJournal::Append(const nlohmann::json& event) {
   recorded_.push_back(event);
   if (!file_) return;
   if (waitingEvents_ == 0) {
-    oldestWaiting_ = std::chrono::steady_clock::now();
+    oldestWaiting_ = engine::Time::realtimeSinceStartup();
     JoinEngine();
   }
   waiting_ += event.dump() + "\n";
   if (++waitingEvents_ >= kBatchEvents) Flush();
 }
 
-void AnalyticsJournal::FlushIfDue(std::chrono::steady_clock::time_point now) {
+void AnalyticsJournal::FlushIfDue(double now) {
   if (waitingEvents_ > 0 && now - oldestWaiting_ >= kBatchSeconds) Flush();
 }
 

@@ -9,7 +9,6 @@
 //
 // Without a file (the recording mode of tests) the lines are only kept in memory. Main thread only.
 
-#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -22,7 +21,7 @@ namespace platform {
 class AnalyticsJournal {
  public:
   static constexpr size_t kBatchEvents = 20;
-  static constexpr std::chrono::seconds kBatchSeconds{30};
+  static constexpr double kBatchSeconds = 30.0;  // of the engine's real time
 
   explicit AnalyticsJournal(std::optional<std::filesystem::path> file);
   ~AnalyticsJournal();
@@ -42,7 +41,7 @@ class AnalyticsJournal {
  private:
   class Flusher;
   bool EndsTorn() const;
-  void FlushIfDue(std::chrono::steady_clock::time_point now);
+  void FlushIfDue(double now);
   // Joins the running engine's flusher, so frames, pause and quit flush this journal.
   static void JoinEngine();
 
@@ -51,7 +50,7 @@ class AnalyticsJournal {
   std::vector<nlohmann::json> recorded_;
   std::string waiting_;
   size_t waitingEvents_ = 0;
-  std::chrono::steady_clock::time_point oldestWaiting_;
+  double oldestWaiting_ = 0.0;
 };
 
 }  // namespace platform

@@ -14,7 +14,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/fatal_error_hook.h"
@@ -27,6 +26,10 @@
 namespace {
 
 using nlohmann::json;
+
+// Throws past a function that promises not to, so nothing catches it (the test body would).
+void Throw() { throw std::runtime_error("no road ahead"); }
+void Unhandled() noexcept { Throw(); }
 
 struct FatalCase {
   const char* name;
@@ -104,9 +107,7 @@ TEST_P(FatalErrors, LeaveOneWholeRecordAndAreSaidOnceAtTheNextStart) {
 INSTANTIATE_TEST_SUITE_P(
     Deaths, FatalErrors,
     ::testing::Values(FatalCase{"SegmentationFault", [] { ::raise(SIGSEGV); }, SIGSEGV, "signal", "SIGSEGV", ""},
-                      FatalCase{"UnhandledException",
-                                // Out of a thread, where nothing catches it (the test body would).
-                                [] { std::thread([] { throw std::runtime_error("no road ahead"); }).join(); }, SIGABRT,
+                      FatalCase{"UnhandledException", [] { Unhandled(); }, SIGABRT,
                                 "exception", "unhandled exception: no road ahead", ""},
                       FatalCase{"Abort", [] { std::abort(); }, SIGABRT, "signal", "SIGABRT", ""},
                       FatalCase{"AfterATornLine", [] { ::raise(SIGBUS); }, SIGBUS, "signal", "SIGBUS",

@@ -1,5 +1,5 @@
-// The analytics files are written in batches: twenty waiting events, a pause or the quit write
-// them; a kill costs at most the waiting batch and leaves every written line whole.
+// The analytics files are written in batches: twenty waiting events, thirty seconds, a pause or
+// the quit write them; a kill costs at most the waiting batch and leaves every written line whole.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BatchCase{"NineteenWait", 19, [](auto& w) { w.Step(5); }, 0},
                       BatchCase{"TwentyAreABatch", 20, [](auto&) {}, 20},
                       BatchCase{"TheTwentyFirstWaits", 21, [](auto& w) { w.Step(5); }, 20},
+                      BatchCase{"FewWaitUnderThirtySeconds", 4, [](auto& w) { w.StepSeconds(29.0); }, 0},
+                      BatchCase{"FewAreWrittenAfterThirtySeconds", 4, [](auto& w) { w.StepSeconds(30.5); }, 4},
                       BatchCase{"PauseWritesTheWaiting", 23, [](auto& w) { w.engine().NotifyPause(true); }, 23},
                       BatchCase{"ResumeWritesNothing", 3,
                                 [](auto& w) {
