@@ -251,7 +251,8 @@ void BuildGarage(engine::SceneStages&) {
     label->bestFitMaxSize = 20;
   }
   TranslateCaption(freeCoins->gameObject(), "FREE_COINS");
-  engine::Ref<framework::AllButtonActions> actions = freeCoins->gameObject()->AddComponent<framework::AllButtonActions>();
+  engine::Ref<framework::AllButtonActions> actions =
+      freeCoins->gameObject()->AddComponent<framework::AllButtonActions>();
   OnClick(freeCoins, [actions] {
     if (actions) actions->ButtonActions("FreeCoins");
   });

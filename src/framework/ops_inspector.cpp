@@ -75,8 +75,8 @@ std::string RemindersLine() {
   const std::string stored = engine::PlayerPrefs::GetString(GameConstants_Quorvex::NOTIFICATION_IDS, "");
   std::string line = "Reminders: ids \"" + stored + "\"";
   const auto* bridge = QuorvexLibHandler_Quorvex::Instance.get();
-  if (const auto* desktop = bridge ? dynamic_cast<const platform::DesktopCompanion*>(bridge->nativeFunctionalities.get())
-                                   : nullptr) {
+  if (const auto* desktop =
+          bridge ? dynamic_cast<const platform::DesktopCompanion*>(bridge->nativeFunctionalities.get()) : nullptr) {
     const auto notices = desktop->scheduledNotices();
     line += ", " + std::to_string(notices.size()) + " in the schedule";
     const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(

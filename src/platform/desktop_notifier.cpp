@@ -73,7 +73,9 @@ bool DesktopNotifier::Show(const std::string& title, const std::string& message)
     void* notification = library.make(title.c_str(), message.c_str(), nullptr);
     if (!notification) return;
     void* error = nullptr;
-    if (!library.show(notification, &error)) engine::Log::Error("Desktop notifications: the desktop refused a reminder");
+    if (!library.show(notification, &error)) {
+      engine::Log::Error("Desktop notifications: the desktop refused a reminder");
+    }
     if (error) library.freeError(error);
     library.unref(notification);
   }).detach();

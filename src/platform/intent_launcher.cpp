@@ -28,8 +28,8 @@ void IntentLauncher::StartActivity(const Intent& intent) {
   if (!engine::Engine::Current()) return;
   engine::PanelSpec sheet;
   sheet.title = "Share";
-  sheet.lines = {intent.package.empty() ? "To any application" : "To " + intent.package, Extra(intent, Intent::EXTRA_SUBJECT),
-                 Extra(intent, Intent::EXTRA_TEXT)};
+  sheet.lines = {intent.package.empty() ? "To any application" : "To " + intent.package,
+                 Extra(intent, Intent::EXTRA_SUBJECT), Extra(intent, Intent::EXTRA_TEXT)};
   sheet.buttons = {{"Close", "close"}};
   auto id = std::make_shared<int>(0);
   *id = engine::Overlay::Get().ShowPanel(sheet, [id](const std::string&) { engine::Overlay::Get().ClosePanel(*id); });

@@ -64,7 +64,8 @@ class MenuRow : public ::testing::Test {
 
   testing_support::TestWorld world;
   std::shared_ptr<platform::ScriptedCompanion> companion = std::make_shared<platform::ScriptedCompanion>();
-  std::shared_ptr<platform::CrashReportService> crashReports = std::make_shared<platform::CrashReportService>(std::nullopt);
+  std::shared_ptr<platform::CrashReportService> crashReports =
+      std::make_shared<platform::CrashReportService>(std::nullopt);
   framework::PluginManager* hub = nullptr;
   framework::ServerDataHandler* data = nullptr;
 };

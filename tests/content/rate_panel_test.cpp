@@ -10,8 +10,8 @@
 
 #include "accounts/game_data_handler.h"
 #include "framework/analytics_handler_quorvex.h"
-#include "framework/game_constants.h"
 #include "framework/crash_report_handler_quorvex.h"
+#include "framework/game_constants.h"
 #include "framework/plugin_manager.h"
 #include "framework/rate_pop_handler.h"
 #include "framework/rate_pop_up_quorvex.h"
@@ -61,7 +61,8 @@ class StarPanel : public RideScene {
   static Transform* FindStar(int i) { return GameObject::Find(std::to_string(i))->transform(); }
   int Selected() const { return framework::RatePopUp_Quorvex::Instance->selectedStars; }
 
-  std::shared_ptr<platform::CrashReportService> crashReports = std::make_shared<platform::CrashReportService>(std::nullopt);
+  std::shared_ptr<platform::CrashReportService> crashReports =
+      std::make_shared<platform::CrashReportService>(std::nullopt);
   framework::PluginManager* hub = nullptr;
   framework::ServerDataHandler* data = nullptr;
   accounts::GameDataHandler* gameData = nullptr;

@@ -99,19 +99,20 @@ TEST_P(FatalErrors, LeaveOneWholeRecordAndAreSaidOnceAtTheNextStart) {
     testing_support::TestWorld world(options);
     engine::GameObject::Create("PluginManager")->AddComponent<framework::CrashReportHandler_Quorvex>();
     world.Step();
-    EXPECT_EQ(world.HasLog(std::string("The last run ended in a fatal error (") + c.kind + ": ", engine::LogLevel::Error),
-              first);
+    EXPECT_EQ(
+        world.HasLog(std::string("The last run ended in a fatal error (") + c.kind + ": ", engine::LogLevel::Error),
+        first);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Deaths, FatalErrors,
-    ::testing::Values(FatalCase{"SegmentationFault", [] { ::raise(SIGSEGV); }, SIGSEGV, "signal", "SIGSEGV", ""},
-                      FatalCase{"UnhandledException", [] { Unhandled(); }, SIGABRT,
-                                "exception", "unhandled exception: no road ahead", ""},
-                      FatalCase{"Abort", [] { std::abort(); }, SIGABRT, "signal", "SIGABRT", ""},
-                      FatalCase{"AfterATornLine", [] { ::raise(SIGBUS); }, SIGBUS, "signal", "SIGBUS",
-                                "{\"event\":\"Menu_Page\"}\n{\"event\":\"Lev"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Deaths, FatalErrors,
+                         ::testing::Values(FatalCase{"SegmentationFault", [] { ::raise(SIGSEGV); }, SIGSEGV, "signal",
+                                                     "SIGSEGV", ""},
+                                           FatalCase{"UnhandledException", [] { Unhandled(); }, SIGABRT, "exception",
+                                                     "unhandled exception: no road ahead", ""},
+                                           FatalCase{"Abort", [] { std::abort(); }, SIGABRT, "signal", "SIGABRT", ""},
+                                           FatalCase{"AfterATornLine", [] { ::raise(SIGBUS); }, SIGBUS, "signal",
+                                                     "SIGBUS", "{\"event\":\"Menu_Page\"}\n{\"event\":\"Lev"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -138,13 +138,14 @@ TEST_P(MoreGames, OpensTheApplicationOrThePublishersSearch) {
   EXPECT_EQ(Launches(), GetParam().launches);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, MoreGames,
-    ::testing::Values(
-        MoreGamesCase{"AnApplicationIdentifier", "com.quorvex.citydrift", {"market://details?id=com.quorvex.citydrift"}},
-        MoreGamesCase{"APublisherName", "Quorvex", {"market://search?q=pub:Quorvex"}},
-        MoreGamesCase{"NoValueInTheConfiguration", std::nullopt, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, MoreGames,
+                         ::testing::Values(MoreGamesCase{"AnApplicationIdentifier",
+                                                         "com.quorvex.citydrift",
+                                                         {"market://details?id=com.quorvex.citydrift"}},
+                                           MoreGamesCase{
+                                               "APublisherName", "Quorvex", {"market://search?q=pub:Quorvex"}},
+                                           MoreGamesCase{"NoValueInTheConfiguration", std::nullopt, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ButtonCase {
   const char* name;
@@ -203,8 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"Rate", {"market://details?id=com.quorvex.highwaythrottle"}, {}, RewardType_Quorvex::None},
         ButtonCase{"MoreGames", {"market://details?id=com.quorvex.dunerally"}, {}, RewardType_Quorvex::None},
         // Names are compared exactly.
-        ButtonCase{"rate", {}, {}, RewardType_Quorvex::None},
-        ButtonCase{"Share", {}, {}, RewardType_Quorvex::None}),
+        ButtonCase{"rate", {}, {}, RewardType_Quorvex::None}, ButtonCase{"Share", {}, {}, RewardType_Quorvex::None}),
     [](const auto& info) { return std::string(info.param.name) + (info.index > 5 ? "IsNoButton" : ""); });
 
 }  // namespace
