@@ -12,6 +12,7 @@
 #include "content/scene_registry.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
+#include "engine/core/fatal_error_hook.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
@@ -94,6 +95,8 @@ int Run(const Options& options) {
   engine::LogLevel level = engine::LogLevel::Info;
   engine::Log::ParseLevel(options.logLevel, level);
   engine::Log::SetStderrLevel(level);
+  // A run that dies leaves its report for the crash-report service and the next start.
+  engine::FatalErrorHook::Install();
 
   // A player gets a window; without a display the same game runs headless.
   std::shared_ptr<engine::Window> window;

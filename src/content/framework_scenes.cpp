@@ -26,6 +26,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/window/window_service.h"
+#include "framework/all_button_actions.h"
 #include "framework/analytics_handler_quorvex.h"
 #include "framework/crash_report_handler_quorvex.h"
 #include "framework/deployment.h"
@@ -112,7 +113,9 @@ void AddHandlers(GameObject* hubObject) {
   hubObject->AddComponent<MainThread>();
   hubObject->AddComponent<QuorvexLibHandler_Quorvex>();
   hubObject->AddComponent<LocalNotificationHandler_Quorvex>()->notificationTexts = deployment.NotificationTexts;
-  hubObject->AddComponent<PushServiceHandler_Quorvex>();
+  hubObject->AddComponent<PushServiceHandler_Quorvex>()->PushServiceID = deployment.PushServiceID;
+  AllButtonActions::subject = deployment.ShareSubject;
+  AllButtonActions::body = deployment.ShareBody;
   hubObject->AddComponent<AnalyticsHandler_Quorvex>();
   hubObject->AddComponent<CrashReportHandler_Quorvex>();
   hubObject->AddComponent<accounts::FacebookHandler_Quorvex>();
@@ -193,8 +196,8 @@ template <class Handler>
 void SampleButton(Handler* handler, engine::Transform* parent, int row, const std::string& caption,
                   void (Handler::*action)(), const Color& color = kControl, const std::string& popup = "") {
   engine::Ref<Handler> page = handler;
-  MakeButton(popup.empty() ? caption : popup + " " + caption, parent, {0.5f, 1.0f}, {0.0f, -150.0f - 66.0f * static_cast<float>(row)}, {420.0f, 56.0f},
-             caption, color, 24)
+  MakeButton(popup.empty() ? caption : popup + " " + caption, parent, {0.5f, 1.0f},
+             {0.0f, -150.0f - 66.0f * static_cast<float>(row)}, {420.0f, 56.0f}, caption, color, 24)
       ->onClick.AddListener([page, action] {
         if (page) (page.get()->*action)();
       });
@@ -209,9 +212,12 @@ void BuildSampleMenu(engine::SceneStages&) {
   const struct {
     const char* caption;
     void (Page::*action)();
-  } rows[] = {{"PLAY", &Page::Play},           {"REWARDED VIDEO", &Page::OnRewardedVideoClick},
-              {"SHARE", &Page::Share},         {"SHARE POPUP", &Page::SharePopup},
-              {"RATE POPUP", &Page::RatePopup}, {"FACEBOOK SHARE", &Page::FacebookShare},
+  } rows[] = {{"PLAY", &Page::Play},
+              {"REWARDED VIDEO", &Page::OnRewardedVideoClick},
+              {"SHARE", &Page::Share},
+              {"SHARE POPUP", &Page::SharePopup},
+              {"RATE POPUP", &Page::RatePopup},
+              {"FACEBOOK SHARE", &Page::FacebookShare},
               {"MORE GAMES", &Page::MoreGames}};
   for (int row = 0; row < static_cast<int>(std::size(rows)); ++row)
     SampleButton(page, canvas->transform(), row, rows[row].caption, rows[row].action, row == 0 ? kAmber : kControl);
@@ -243,14 +249,16 @@ void BuildSampleMenu(engine::SceneStages&) {
 }
 
 // One popup of the sample game page: a titled plate with its buttons, hidden until shown.
-GameObject* SamplePopup(framework::Dummy_GameManagerHandler* game, engine::Transform* parent, const std::string& name,
-                        const std::string& title,
-                        std::initializer_list<std::pair<const char*, void (framework::Dummy_GameManagerHandler::*)()>> buttons) {
+GameObject* SamplePopup(
+    framework::Dummy_GameManagerHandler* game, engine::Transform* parent, const std::string& name,
+    const std::string& title,
+    std::initializer_list<std::pair<const char*, void (framework::Dummy_GameManagerHandler::*)()>> buttons) {
   GameObject* popup = Plate(name, parent, kCentre, {0.0f, 0.0f}, {560.0f, 380.0f}, kSolidPanel, 18.0f);
   Label("Title", popup->transform(), {0.5f, 1.0f}, {0.0f, -60.0f}, {520.0f, 60.0f}, title, 40,
         ui::TextAnchor::MiddleCenter, kAmber);
   int row = 1;
-  for (const auto& [caption, action] : buttons) SampleButton(game, popup->transform(), row++, caption, action, kControl, name);
+  for (const auto& [caption, action] : buttons)
+    SampleButton(game, popup->transform(), row++, caption, action, kControl, name);
   popup->SetActive(false);
   game->UI.emplace_back(popup);
   return popup;

@@ -18,6 +18,7 @@
 #include "engine/render/render_service.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "framework/all_button_actions.h"
 #include "framework/plugin_manager.h"
 #include "menus/bike_rotate.h"
 #include "menus/bike_select.h"
@@ -262,10 +263,10 @@ void BuildGarage(engine::SceneStages&) {
     label->bestFitMaxSize = 20;
   }
   TranslateCaption(freeCoins->gameObject(), "FREE_COINS");
-  OnClick(freeCoins, [] {
-    if (framework::PluginManager::Instance) {
-      framework::PluginManager::Instance->ShowRewardedVideoAd(framework::RewardType_Quorvex::Coins);
-    }
+  engine::Ref<framework::AllButtonActions> actions =
+      freeCoins->gameObject()->AddComponent<framework::AllButtonActions>();
+  OnClick(freeCoins, [actions] {
+    if (actions) actions->ButtonActions("FreeCoins");
   });
 
   // Bike browser.

@@ -20,8 +20,12 @@
 #include "engine/render/render_service.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "framework/all_button_actions.h"
+#include "framework/plugin_manager.h"
+#include "framework/server_data_handler.h"
 #include "menus/load_script.h"
 #include "menus/menu_manager.h"
+#include "menus/page_reporter.h"
 #include "menus/pref_keys.h"
 #include "menus/take_in_game.h"
 #include "ride/mouse_orbit.h"
@@ -122,6 +126,38 @@ ui::Button* MenuButton(const std::string& name, Transform* parent, float y, cons
   return button;
 }
 
+// Rate, share and more games along the foot of the title menu. RATE asks with the native rate
+// dialog, which needs the configuration; without it the store page opens straight away.
+void BuildStoreRow(Transform* panel) {
+  engine::Ref<framework::AllButtonActions> actions = panel->gameObject()->AddComponent<framework::AllButtonActions>();
+  struct Entry {
+    const char* name;
+    const char* caption;
+    const char* key;
+    float x;
+  };
+  static constexpr Entry kRow[] = {
+      {"Rate", "RATE", "RATE", -260.0f},
+      {"NormalShare", "SHARE", "SHARE", 0.0f},
+      {"MoreGames", "MORE GAMES", "MORE_GAMES", 260.0f},
+  };
+  for (const Entry& entry : kRow) {
+    ui::Button* button = MakeButton(std::string(entry.name) + "Button", panel, {0.5f, 0.0f}, {entry.x, 70.0f},
+                                    {240.0f, 60.0f}, entry.caption, kControl, 22);
+    TranslateCaption(button->gameObject(), entry.key);
+    const std::string name = entry.name;
+    button->onClick.AddListener([actions, name] {
+      auto* hub = framework::PluginManager::Instance.get();
+      const auto* data = framework::ServerDataHandler::Instance.get();
+      if (name == "Rate" && hub && data && data->BaseData) {
+        hub->ShowRatePopUp();
+      } else if (actions) {
+        actions->ButtonActions(name);
+      }
+    });
+  }
+}
+
 GameObject* BuildMainPanel(Transform* canvas, menus::MenuManager* menu) {
   GameObject* panel = Group("MainMenu", canvas);
   // The wordmark, over the menu's column: the name in two weights of colour on an amber rule.
@@ -142,6 +178,7 @@ GameObject* BuildMainPanel(Transform* canvas, menus::MenuManager* menu) {
   MenuButton("MoreButton", panel->transform(), -120.0f, "MORE", "MORE")->onClick.AddListener([manager] {
     if (manager) manager->OpenMenu2();
   });
+  BuildStoreRow(panel->transform());
   return panel;
 }
 
@@ -216,6 +253,9 @@ void BuildMenu(engine::SceneStages&) {
   menu->Menu2 = BuildMorePanel(canvas->transform(), menu);
   GameObject* loading = BuildLoadingScreen(canvas->transform(), loader);
   menu->LoadingScreen = loading;
+
+  GameObject::Create("PageReporter")->AddComponent<menus::PageReporter>()->page =
+      framework::AnalyticsHandler_Quorvex::Page::Menu_Page;
 
   auto* take = GameObject::Create("TakeInGame")->AddComponent<menus::TakeInGame>();
   take->LoadingScreen = loading;

@@ -7,6 +7,7 @@
 #include "content/bike_tuning.h"
 #include "content/pause_panel.h"
 #include "content/ride_feedback.h"
+#include "content/rate_panel.h"
 #include "content/road_segments.h"
 #include "content/steer_hold.h"
 #include "content/steer_wheel.h"
@@ -28,7 +29,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "framework/all_button_actions.h"
 #include "framework/plugin_manager.h"
+#include "menus/page_reporter.h"
+#include "menus/ride_prompts.h"
 #include "ride/camera_follow.h"
 #include "ride/camera_shake.h"
 #include "ride/game_manager.h"
@@ -261,11 +265,11 @@ void BuildInterface(ride::GameManager* manager, ride::InputSystem* input, ViewSw
   ui::Button* doubleCoins = MakeButton("DoubleCoins", finish->transform(), {0.5f, 0.0f}, {0.0f, 150.0f},
                                        {300.0f, 64.0f}, "DOUBLE COINS", kAmber, 24);
   TranslateCaption(doubleCoins->gameObject(), "DOUBLE_COINS");
-  doubleCoins->onClick.AddListener([] {
-    if (framework::PluginManager::Instance) {
-      framework::PluginManager::Instance->ShowRewardedVideoAd(framework::RewardType_Quorvex::DoubleReward);
-    }
+  engine::Ref<framework::AllButtonActions> actions = canvas->AddComponent<framework::AllButtonActions>();
+  doubleCoins->onClick.AddListener([actions] {
+    if (actions) actions->ButtonActions("DoubleCoins");
   });
+  finish->AddComponent<menus::RidePrompts>();
   finish->SetActive(false);
   manager->finishMenu = finish;
 
@@ -277,6 +281,7 @@ void BuildInterface(ride::GameManager* manager, ride::InputSystem* input, ViewSw
   const PauseMenuParts pause = BuildPauseMenu(root, input);
   pause.pauseButton->transform()->SetParent(readouts->transform(), false);
   AddFinishButtons(finish->transform(), pause.menu);
+  BuildRatePanel(root);
 }
 
 // ---- The world ----
@@ -352,6 +357,8 @@ void BuildRideLevel(const LevelTheme& theme) {
   manager->timeDownSound = sounds.countdown;
   manager->windSound = sounds.whoosh;
   BuildInterface(manager, input, views);
+  GameObject::Create("PageReporter")->AddComponent<menus::PageReporter>()->page =
+      framework::AnalyticsHandler_Quorvex::Page::Game_Page;
 }
 
 }  // namespace

@@ -24,9 +24,13 @@ void Dummy_MenuPageHandler::Share() {
   if (PluginManager* hub = PluginManager::Instance.get()) hub->NativeShare(NativeShare::COMMON);
 }
 
-void Dummy_MenuPageHandler::SharePopup() {}
+void Dummy_MenuPageHandler::SharePopup() {
+  if (PluginManager* hub = PluginManager::Instance.get()) hub->ShowSharePopUp(5);
+}
 
-void Dummy_MenuPageHandler::RatePopup() {}
+void Dummy_MenuPageHandler::RatePopup() {
+  if (PluginManager* hub = PluginManager::Instance.get()) hub->ShowRatePopUp(3);
+}
 
 // Signs the player out of the social networks, as the sample page always did.
 void Dummy_MenuPageHandler::FacebookShare() {

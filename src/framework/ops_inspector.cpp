@@ -1,12 +1,22 @@
 #include "framework/ops_inspector.h"
 
+#include <chrono>
 #include <cstdio>
+#include <memory>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/store/player_prefs.h"
+#include "framework/crash_report_handler_quorvex.h"
+#include "framework/engine_analytics_handler_quorvex.h"
+#include "framework/game_constants.h"
+#include "framework/game_events_handler_quorvex.h"
 #include "framework/plugin_manager.h"
+#include "framework/quorvex_lib_handler_quorvex.h"
 #include "framework/server_data_handler.h"
+#include "framework/track_installs_handler.h"
+#include "platform/desktop_companion.h"
 
 namespace framework {
 namespace {
@@ -28,6 +38,55 @@ std::string Line(const char* format, Args... args) {
   char text[256];
   std::snprintf(text, sizeof text, format, args...);
   return std::string(text) + "\n";
+}
+
+// The last events a service received, oldest first, each as its compact JSON cut to fit a line.
+std::string LastEvents(const char* service, const platform::AnalyticsJournal* journal) {
+  if (!journal || journal->recorded().empty()) return Line("  %-14s none yet", service);
+  const auto& events = journal->recorded();
+  std::string out;
+  const size_t first = events.size() > OpsInspector::kShownEvents ? events.size() - OpsInspector::kShownEvents : 0;
+  for (size_t i = first; i < events.size(); ++i) {
+    std::string text = events[i].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (text.size() > 100) text = text.substr(0, 97) + "...";
+    out += Line("  %-14s %s", i == first ? service : "", text.c_str());
+  }
+  return out;
+}
+
+template <class Service>
+const platform::AnalyticsJournal* JournalOf(const std::shared_ptr<Service>& service) {
+  return service ? &service->journal() : nullptr;
+}
+
+std::string AnalyticsLines() {
+  const auto* crash = CrashReportHandler_Quorvex::Instance.get();
+  const auto* social = accounts::FacebookHandler_Quorvex::Instance.get();
+  const auto* engineAnalytics = EngineAnalyticsHandler_Quorvex::Instance.get();
+  const auto* gameEvents = GameEventsHandler_Quorvex::Instance.get();
+  return Line("Analytics, last %d events per service:", OpsInspector::kShownEvents) +
+         LastEvents("crash report", crash ? JournalOf(crash->service) : nullptr) +
+         LastEvents("social", social ? JournalOf(social->appEvents) : nullptr) +
+         LastEvents("engine", engineAnalytics ? JournalOf(engineAnalytics->service) : nullptr) +
+         LastEvents("game events", gameEvents ? JournalOf(gameEvents->service) : nullptr);
+}
+
+std::string RemindersLine() {
+  const std::string stored = engine::PlayerPrefs::GetString(GameConstants_Quorvex::NOTIFICATION_IDS, "");
+  std::string line = "Reminders: ids \"" + stored + "\"";
+  const auto* bridge = QuorvexLibHandler_Quorvex::Instance.get();
+  if (const auto* desktop =
+          bridge ? dynamic_cast<const platform::DesktopCompanion*>(bridge->nativeFunctionalities.get()) : nullptr) {
+    const auto notices = desktop->scheduledNotices();
+    line += ", " + std::to_string(notices.size()) + " in the schedule";
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    for (const platform::LocalNotice& notice : notices) {
+      line += " " + std::to_string(notice.id) + " in " + std::to_string((notice.dueMs - now) / 3'600'000) + " h;";
+    }
+  }
+  return line.substr(0, 250) + "\n";
 }
 
 }  // namespace
@@ -69,6 +128,12 @@ std::string OpsInspector::Describe() {
                ? Line("Last show: %s from %s", AdJournal::KindName(last.kind), AdJournal::NetworkName(last.network))
                : Line("Last show: %s, nothing shown: %s", AdJournal::KindName(last.kind), last.reason.c_str());
   }
+  out += AnalyticsLines();
+  out += RemindersLine();
+  const auto* track = TrackInstallsHandler::Instance.get();
+  out += Line("Install report: %s%s",
+              TrackInstallsHandler::OutcomeName(track ? track->outcome : TrackInstallsHandler::Outcome::Skipped),
+              track && !track->isInitialized ? " (not finished)" : "");
   const auto& requests = hub->adJournal.requests();
   out += Line("Requests: %zu this run, the last %d below", requests.size(), kShownRequests);
   const size_t first = requests.size() > kShownRequests ? requests.size() - kShownRequests : 0;

@@ -45,8 +45,7 @@ void CrashMoment::Burst() {
     renderer->mesh = sparkMesh;
     if (sparkMaterial) renderer->SetMaterial(sparkMaterial);
     // Forward and up, fanned out sideways: the bike was moving down the road when it went down.
-    const Vector3 direction(random_.Range(-1.0f, 1.0f), random_.Range(0.3f, 1.2f),
-                            random_.Range(0.2f, 1.4f));
+    const Vector3 direction(random_.Range(-1.0f, 1.0f), random_.Range(0.3f, 1.2f), random_.Range(0.2f, 1.4f));
     sparks_.push_back({go, direction * (sparkSpeed * random_.Range(0.5f, 1.0f)), 0.0f});
   }
 }

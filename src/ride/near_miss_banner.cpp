@@ -51,7 +51,8 @@ void NearMissBanner::Animate() {
   }
   // Up fast and settling; fully there for the first third, then fading out.
   const float eased = 1.0f - (1.0f - t) * (1.0f - t);
-  if (auto* rect = banner->GetComponent<engine::ui::RectTransform>()) rect->anchoredPosition = {home_.x, home_.y + rise * eased};
+  if (auto* rect = banner->GetComponent<engine::ui::RectTransform>())
+    rect->anchoredPosition = {home_.x, home_.y + rise * eased};
   // A pop: a quarter bigger at first, back to size within a sixth of its time.
   const float pop = 1.0f + 0.25f * std::max(0.0f, 1.0f - t * 6.0f);
   const float alpha = t < 0.35f ? 1.0f : 1.0f - (t - 0.35f) / 0.65f;

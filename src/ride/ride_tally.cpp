@@ -26,7 +26,8 @@ void RideTally::Update() {
   if (finished_) return;
   // The bike is made after the scene starts, and again after a revive.
   if (!bike_) {
-    if (engine::GameObject* player = engine::GameObject::FindWithTag("Player")) bike_ = player->GetComponent<BikeController>();
+    if (engine::GameObject* player = engine::GameObject::FindWithTag("Player"))
+      bike_ = player->GetComponent<BikeController>();
   }
   if (bike_) topSpeed_ = std::max(topSpeed_, bike_->currentSpeed);
   if (finishMenu && finishMenu->activeSelf()) Finish();

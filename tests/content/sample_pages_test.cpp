@@ -3,16 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include "accounts/game_data_handler.h"
 #include "accounts/login_handler.h"
 #include "ad_hub_fixture.h"
 #include "content/framework_scenes.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/overlay/overlay.h"
 #include "engine/store/player_prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_simulation.h"
 #include "framework/dummy_game_manager_handler.h"
 #include "framework/game_constants.h"
+#include "framework/quorvex_lib_handler_quorvex.h"
+#include "framework/server_data_handler.h"
 
 namespace content_test {
 namespace {
@@ -98,11 +102,44 @@ TEST_F(SamplePages, TheGamePageCompletesAfterFifteenSecondsAndItsPopupsAnswer) {
   EXPECT_TRUE(world.StepUntil([&] { return ActiveScene() == content::kSampleMenuScene; }, 10));
 }
 
+// The sample page asks with level 5 for a share and level 3 for a rating; the configuration decides.
+TEST_F(SamplePages, TheSharePopupAndRatePopupAskAtTheirLevels) {
+  struct Case {
+    const char* button;
+    std::vector<int> levels;
+    bool asked;
+  };
+  const Case cases[] = {{"SHARE POPUP", {5, 9}, true},
+                        {"SHARE POPUP", {4}, false},
+                        {"RATE POPUP", {3, 7}, true},
+                        {"RATE POPUP", {7}, false}};
+  framework::PluginManager* hub = MakeAdHub(world);
+  hub->gameObject()->AddComponent<framework::QuorvexLibHandler_Quorvex>();
+  auto* data = framework::ServerDataHandler::Instance.get();
+  auto* gameData = accounts::GameDataHandler::Instance.get();
+  ASSERT_NE(gameData, nullptr);
+  gameData->GameData = accounts::GameData{};
+  ASSERT_TRUE(Open(content::kSampleMenuScene));
+  for (const Case& c : cases) {
+    data->BaseData->SharePopUp.levelNumbers = c.levels;
+    data->BaseData->RatePopUp.levelNumbers = c.levels;
+    data->BaseData->RatePopUp.isEnabled = true;
+    const size_t before = engine::Overlay::Get().Shown().size();
+    ASSERT_TRUE(Click(c.button));
+    world.Step();
+    const auto shown = engine::Overlay::Get().Shown();
+    EXPECT_EQ(shown.size() > before, c.asked) << c.button << " " << c.levels.front();
+    for (const engine::OverlayItem& item : shown) engine::Overlay::Get().CloseDialog(item.id);
+    world.Step();
+  }
+}
+
 TEST_F(SamplePages, FacebookShareSignsThePlayerOut) {
   GameObject* object = GameObject::Create("PluginManager");
   engine::DontDestroyOnLoad(object);
   auto* login = object->AddComponent<accounts::LoginHandler>();
-  engine::PlayerPrefs::SetInt(framework::GameConstants::LOGIN_TYPE, static_cast<int>(accounts::LoginHandler::LoginType::TWITTER));
+  engine::PlayerPrefs::SetInt(framework::GameConstants::LOGIN_TYPE,
+                              static_cast<int>(accounts::LoginHandler::LoginType::TWITTER));
   engine::PlayerPrefs::SetString(framework::GameConstants::PLAYER_NAME, "Rider");
   world.Step();
   ASSERT_TRUE(login->isAuthenticated());

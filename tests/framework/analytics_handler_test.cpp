@@ -52,8 +52,10 @@ class AnalyticsFanOut : public ::testing::Test {
     ASSERT_TRUE(social->isInitialized);
   }
 
-  // The events of one sink's file, oldest first; empty when it was never written.
+  // The events of one sink's file, oldest first, once the waiting batch is written; empty when it
+  // was never written.
   std::vector<json> Lines(const char* fileName) const {
+    platform::AnalyticsJournal::FlushAll();
     std::vector<json> lines;
     std::ifstream in(world.dataDir() / fileName);
     for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
@@ -121,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AnalyticsFanOut, TwelveIsTextIntIntAndFloatOnDisk) {
   SocialReady();
   analytics->SetReachedPage(Page::Level_Completed, 12);
+  platform::AnalyticsJournal::FlushAll();
   auto raw = [&](const char* fileName) {
     std::ifstream in(world.dataDir() / fileName);
     std::string line;

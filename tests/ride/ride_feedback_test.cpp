@@ -7,9 +7,9 @@
 
 #include "bike_fixture.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_builder.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/render/mesh_builder.h"
 #include "ride/crash_moment.h"
 #include "ride/near_miss_banner.h"
 #include "ride/ride_tally.h"
