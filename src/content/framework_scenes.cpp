@@ -12,6 +12,7 @@
 #include "ads/menu_ad_handler_quorvex.h"
 #include "ads/quorvex_ad_handler_quorvex.h"
 #include "ads/vungle_ad_handler_quorvex.h"
+#include "content/player_achievements.h"
 #include "content/ui_kit.h"
 #include "engine/core/application.h"
 #include "engine/core/scene_manager.h"
@@ -112,7 +113,8 @@ void AddHandlers(GameObject* hubObject) {
   hubObject->AddComponent<GameEventsHandler_Quorvex>();
   hubObject->AddComponent<TrackInstallsHandler>()->TrackServer = deployment.TrackServer;
   hubObject->AddComponent<accounts::GameDataHandler>();
-  hubObject->AddComponent<accounts::GooglePlayGamesHandler>();
+  hubObject->AddComponent<accounts::GooglePlayGamesHandler>()->catalogue = deployment.GamesService.Catalogue();
+  hubObject->AddComponent<content::PlayerAchievements>()->ids = deployment.GamesService;
   hubObject->AddComponent<ads::BridgeManager_Quorvex>();
   hubObject->AddComponent<ads::QuorvexAdHandler_Quorvex>()->downloadTimeOut = deployment.RequestTimeOut;
   AddAdNetworks(hubObject, deployment.AdNetworks);

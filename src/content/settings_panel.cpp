@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/games_sign_in_toggle.h"
 #include "content/ui_controls.h"
 #include "content/ui_kit.h"
 #include "engine/audio/audio_source.h"
@@ -86,7 +87,8 @@ GameObject* BuildSettingsPanel(Transform* canvas) {
   script->musicSource = music;
   script->musicToggle = MakeToggle("MusicToggle", root, kCentre, {kControlX - 130.0f, RowY(0)}, {44.0f, 44.0f});
   script->musicToggle->onValueChanged.AddListener([script](bool) { script->toggleMusic(); });
-  GameObject* lamp = Plate("MusicLamp", root, kCentre, {kControlX - 70.0f, RowY(0)}, {24.0f, 24.0f}, ui::Colors::white, 12.0f);
+  GameObject* lamp =
+      Plate("MusicLamp", root, kCentre, {kControlX - 70.0f, RowY(0)}, {24.0f, 24.0f}, ui::Colors::white, 12.0f);
   script->AudioImg = lamp->GetComponent<ui::Image>();
   script->OnImg = Lamp("MusicOn", {242, 168, 28, 255});
   script->OffImg = Lamp("MusicOff", {90, 92, 100, 255});
@@ -131,6 +133,12 @@ GameObject* BuildSettingsPanel(Transform* canvas) {
   auto* language = panel->AddComponent<menus::SelectLanguageHandler>();
   language->dropDownListMultiLanguage = RowDropdown(root, 7, "LanguageDrop", {});
   language->dropDownListMultiLanguage->onValueChanged.AddListener([language](int) { language->SelectLanguage(); });
+
+  // The games service's sign-out (and sign-in again).
+  Label("Caption GamesService", root, kCentre, {-170.0f, RowY(8)}, {320.0f, kRowHeight}, "PLAY GAMES", 24,
+        ui::TextAnchor::MiddleLeft, kLight);
+  GamesSignInToggle::Attach(
+      MakeButton("GamesSignOut", root, kCentre, {kControlX, RowY(8)}, kControlSize, "SIGN IN", kControl, 22));
 
   ui::Button* back = MakeButton("SettingsBack", root, {0.5f, 0.0f}, {0.0f, 48.0f}, {240.0f, 64.0f}, "BACK", kAmber, 28);
   TranslateCaption(back->gameObject(), "BACK");

@@ -2,14 +2,19 @@
 
 #include <cstdio>
 
+#include "accounts/google_play_games_handler.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "framework/plugin_manager.h"
 #include "framework/server_data_handler.h"
+#include "platform/games_sandbox.h"
 
 namespace framework {
 namespace {
+
+constexpr size_t kShownOutbox = 5;
 
 const char* ShowingName(ADSHOWINGTYPE type) {
   switch (type) {
@@ -28,6 +33,50 @@ std::string Line(const char* format, Args... args) {
   char text[256];
   std::snprintf(text, sizeof text, format, args...);
   return std::string(text) + "\n";
+}
+
+const char* ReportKindName(platform::GamesReportKind kind) {
+  switch (kind) {
+    case platform::GamesReportKind::Score:
+      return "score";
+    case platform::GamesReportKind::Progress:
+      return "progress";
+    case platform::GamesReportKind::Increment:
+      return "increment";
+  }
+  return "?";
+}
+
+// The report's leaderboard or achievement by its title: identifiers stay off the screen.
+std::string ReportTitle(const platform::GamesCatalogue& catalogue, const platform::GamesReport& report) {
+  for (const auto& board : catalogue.leaderboards) {
+    if (board.id == report.id) return board.title;
+  }
+  for (const auto& achievement : catalogue.achievements) {
+    if (achievement.id == report.id) return achievement.title;
+  }
+  return "(not in this game)";
+}
+
+// The games service: who is signed in, what waits in the outbox, how the saved game went.
+std::string DescribeGames() {
+  const auto* games = accounts::GooglePlayGamesHandler::Instance.get();
+  engine::Engine* engine = engine::Engine::Current();
+  const platform::GamesSandbox* service = engine ? engine->GetService<platform::GamesSandbox>() : nullptr;
+  if (!games) return "";
+  std::string out = Line("Games service: %s, saved game %s", games->isSignIn ? "signed in" : "signed out",
+                         games->lastExchange.empty() ? "not exchanged yet" : games->lastExchange.c_str());
+  if (!service) return out;
+  const auto& outbox = service->cloud().outbox();
+  out += Line("Outbox: %zu waiting for the next sign-in", outbox.size());
+  const size_t first = outbox.size() > kShownOutbox ? outbox.size() - kShownOutbox : 0;
+  for (size_t i = first; i < outbox.size(); ++i) {
+    const platform::GamesReport& r = outbox[i];
+    const std::string value =
+        r.kind == platform::GamesReportKind::Progress ? std::to_string(r.percent) + " %" : std::to_string(r.score);
+    out += Line("  %-9s %-32s %s", ReportKindName(r.kind), ReportTitle(service->catalogue(), r).c_str(), value.c_str());
+  }
+  return out;
 }
 
 }  // namespace
@@ -69,6 +118,7 @@ std::string OpsInspector::Describe() {
                ? Line("Last show: %s from %s", AdJournal::KindName(last.kind), AdJournal::NetworkName(last.network))
                : Line("Last show: %s, nothing shown: %s", AdJournal::KindName(last.kind), last.reason.c_str());
   }
+  out += DescribeGames();
   const auto& requests = hub->adJournal.requests();
   out += Line("Requests: %zu this run, the last %d below", requests.size(), kShownRequests);
   const size_t first = requests.size() > kShownRequests ? requests.size() - kShownRequests : 0;
