@@ -76,9 +76,10 @@ void GamesSandbox::WaitForWorker() {
 
 void GamesSandbox::BeginFrame() {
   const double now = Now();
-  if (screen_ && !engine::WindowService::Find() && now >= screenUntil_) {
-    engine::Overlay::Get().ClosePanel(screen_);
-    screen_ = 0;
+  // Without a player at a window, a scripted viewer accepts the prompt and closes the screens.
+  if (!engine::WindowService::Find()) {
+    if (dialog_) engine::Overlay::Get().Press(dialog_, "yes");
+    if (screen_ && now >= screenUntil_) engine::Overlay::Get().Press(screen_, "close");
   }
   // Answers due now; those they queue wait for a later frame.
   std::vector<Pending> due;
@@ -97,7 +98,7 @@ void GamesSandbox::Authenticate(AuthAnswer answer) {
       Settle({answer}, false, "Sign-in cancelled");
     } else if (settings_.signIn == "fail") {
       Settle({answer}, false, settings_.failureMessage);
-    } else if (settings_.signIn == "player" && engine::WindowService::Find()) {
+    } else if (settings_.signIn == "player") {
       asking_.push_back(answer);
       if (!dialog_) AskPlayer();
     } else {
