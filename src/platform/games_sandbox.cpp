@@ -90,6 +90,13 @@ void GamesSandbox::BeginFrame() {
   for (Pending& p : due) p.run();
 }
 
+void GamesSandbox::OnQuit() {
+  for (std::vector<Pending> due = std::exchange(pending_, {}); !due.empty(); due = std::exchange(pending_, {})) {
+    for (Pending& p : due) p.run();
+  }
+  WaitForWorker();
+}
+
 void GamesSandbox::Authenticate(AuthAnswer answer) {
   Later([this, answer = std::move(answer)] {
     if (cloud_.accepted()) {

@@ -70,6 +70,8 @@ class GamesSandbox : public engine::EngineService {
   void WaitForWorker();
 
   void BeginFrame() override;
+  // Answers still on their way are settled now, so a commit made just before quitting is kept.
+  void OnQuit() override;
 
  private:
   struct Pending {
