@@ -1,15 +1,17 @@
 // The live ops inspector: F9 shows and hides it in any scene, and it says why the last show
-// attempt showed nothing.
+// attempt showed nothing, and how the games service stands.
 
 #include "framework/ops_inspector.h"
 
 #include <gtest/gtest.h>
 
 #include "accounts/game_data_handler.h"
+#include "accounts/google_play_games_handler.h"
 #include "ads/admob_handler_quorvex.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input_service.h"
 #include "engine/input/scripted_input.h"
+#include "framework/main_thread.h"
 #include "framework/plugin_manager.h"
 #include "framework/server_data_handler.h"
 #include "support/test_world.h"
@@ -79,6 +81,31 @@ TEST(OpsInspector, NamesTheAdToAdDelayThatRefusedTheRequest) {
   i.hub->ShowInterstialAd();
   const std::string text = OpsInspector::Describe();
   EXPECT_NE(text.find("nothing shown: ADMOB inside ad-to-ad delay, 17.2 s left"), std::string::npos) << text;
+}
+
+TEST(OpsInspector, ShowsTheGamesSignInItsOutboxAndTheLastSavedGameExchange) {
+  Inspected i;
+  i.object->AddComponent<framework::MainThread>();
+  auto* games = i.object->AddComponent<accounts::GooglePlayGamesHandler>();
+  games->catalogue.leaderboards = {{"CgkIqv7B2hYQAhA001", "Level 1: longest ride"}};
+  i.world.Step();
+  EXPECT_NE(OpsInspector::Describe().find("Games service: signed out, saved game not exchanged yet"),
+            std::string::npos);
+
+  games->ReportScore("CgkIqv7B2hYQAhA001", 4200);
+  std::string text = OpsInspector::Describe();
+  EXPECT_NE(text.find("Outbox: 1 waiting for the next sign-in"), std::string::npos) << text;
+  EXPECT_NE(text.find("Level 1: longest ride"), std::string::npos) << text;
+  EXPECT_EQ(text.find("CgkI"), std::string::npos) << text;
+
+  i.hub->isInternetAvailable = true;
+  games->SignIn(accounts::GooglePlayGamesHandler::SignInType::CLOUD_DATA);
+  i.world.StepSeconds(1.5);
+  text = OpsInspector::Describe();
+  EXPECT_NE(text.find("Games service: signed in, saved game both empty: a fresh record, written and committed"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Outbox: 0 waiting"), std::string::npos) << text;
 }
 
 }  // namespace
