@@ -19,6 +19,7 @@
 #include "platform/games_sandbox.h"
 #include "ride/game_manager.h"
 #include "ride/ride_stats.h"
+#include "ride/wheelie.h"
 
 namespace {
 
@@ -142,6 +143,29 @@ INSTANTIATE_TEST_SUITE_P(
                       EventCase{"Revive", [] { ride::RideStats::Get().revives++; }, "Revive"},
                       EventCase{"TenKilometres", [] { ride::RideStats::Get().distance += 5000.0; }, "Ride10km"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerAchievementsTest, OnlyOneWheelieHeldFiveSecondsUnlocksTheWheelie) {
+  Load();
+  Ride(6.0);
+  auto* wheelie = FindObjectOfType<ride::Wheelie>();
+  ASSERT_NE(wheelie, nullptr);
+  ASSERT_TRUE(wheelie->canWheelie);
+  // Two wheelies of three seconds each are not one of five.
+  for (int i = 0; i < 2; ++i) {
+    wheelie->WheelieInput();
+    world.StepSeconds(3.0);
+    ASSERT_TRUE(Controller()->isWheelie);
+    wheelie->WheelieInput();
+    world.Step();
+  }
+  EXPECT_EQ(Unlocks("Wheelie5s"), 0);
+  wheelie->WheelieInput();
+  world.StepSeconds(4.5);
+  EXPECT_EQ(Unlocks("Wheelie5s"), 0);
+  world.StepSeconds(0.7);
+  ASSERT_TRUE(Controller()->isWheelie);
+  EXPECT_EQ(Unlocks("Wheelie5s"), 1);
+}
 
 struct TimedCase {
   const char* name;
