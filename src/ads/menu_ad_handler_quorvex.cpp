@@ -151,7 +151,10 @@ void MenuAdHandler_Quorvex::HandOver() {
   auto* games = accounts::GooglePlayGamesHandler::Instance.get();
   if (games && !games->isInitialized && PluginManager::Instance && PluginManager::Instance->isInternetAvailable &&
       platform::NetworkReachability::Current() != platform::NetworkReachability::State::NotReachable) {
-    games->SignIn(accounts::GooglePlayGamesHandler::SignInType::CLOUD_DATA);
+    // Once: a second way out while the exchange runs waits for the same exchange.
+    if (games->signInType != accounts::GooglePlayGamesHandler::SignInType::CLOUD_DATA) {
+      games->SignIn(accounts::GooglePlayGamesHandler::SignInType::CLOUD_DATA);
+    }
     return;
   }
   if (accounts::GameDataHandler::Instance) accounts::GameDataHandler::Instance->NoInternetLoadGameData();

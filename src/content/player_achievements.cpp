@@ -110,11 +110,11 @@ void PlayerAchievements::CheckOwnership() {
   if (!bikeKeys_.empty() && owned == static_cast<long>(bikeKeys_.size())) Unlock("EveryBike");
 }
 
-void PlayerAchievements::Unlock(const std::string& event) {
-  if (reported_.count(event)) return;
-  const framework::GamesAchievementIds* achievement = ids.Achievement(event);
+void PlayerAchievements::Unlock(std::string_view event) {
+  if (reported_.find(event) != reported_.end()) return;
+  const framework::GamesAchievementIds* achievement = ids.Achievement(std::string(event));
   if (!achievement || !PluginManager::Instance) return;
-  reported_.insert(event);
+  reported_.emplace(event);
   PluginManager::Instance->UnlockAchievment(achievement->id);
 }
 

@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -56,12 +57,12 @@ class PlayerAchievements : public engine::Component {
   void Follow(Ride& ride);
   void End(const Ride& ride, bool finished);
   void CheckOwnership();
-  void Unlock(const std::string& event);
+  void Unlock(std::string_view event);
 
   std::optional<Ride> ride_;
   std::vector<std::string> bikeKeys_;
   double nextOwnershipCheck_ = 0.0;
-  std::set<std::string> reported_;
+  std::set<std::string, std::less<>> reported_;
 };
 
 }  // namespace content

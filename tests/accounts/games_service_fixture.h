@@ -75,7 +75,7 @@ class GamesServiceTest : public ::testing::Test {
   // Long enough for a few of the service's answers and the dispatcher's passes.
   void Settle() {
     world.StepSeconds(1.0);
-    platform::GamesSandbox::Get().WaitForWorker();
+    if (auto* service = world.engine().GetService<platform::GamesSandbox>()) service->WaitForWorker();
     world.StepSeconds(0.1);
   }
   int Visits(const std::string& scene) {

@@ -15,6 +15,7 @@
 #include "accounts/games_service_fixture.h"
 #include "framework/game_constants.h"
 #include "platform/games_cloud.h"
+#include "platform/network_reachability.h"
 
 namespace {
 
@@ -158,6 +159,43 @@ TEST_F(SavedGameTest, ACloudSaveThatIsNoRecordIsReplacedByTheDevicesRecord) {
   EXPECT_EQ(ErrorLines("Local Data::::"), std::vector<std::string>{"Local Data::::" + kRated});
   EXPECT_EQ(Visits("Menu"), 1);
 }
+
+struct HandOverCase {
+  const char* name;
+  bool online;
+  int exchanges;
+};
+
+void PrintTo(const HandOverCase& c, std::ostream* os) { *os << c.name; }
+
+class LaunchScreenHandOver : public GamesServiceTest, public ::testing::WithParamInterface<HandOverCase> {
+ public:
+  LaunchScreenHandOver() {
+    platform::NetworkReachability::Override(platform::NetworkReachability::State::ReachableViaLocalAreaNetwork);
+  }
+  ~LaunchScreenHandOver() override { platform::NetworkReachability::Override(std::nullopt); }
+};
+
+TEST_P(LaunchScreenHandOver, MergesTheSavedGameOnceWithAConnectionThenStartsTheGame) {
+  Settings(R"({"signIn":"accept","latencyMs":40})");
+  hub->isInternetAvailable = GetParam().online;
+  // Nothing to show: the screen hands over as it starts.
+  auto* screen = engine::GameObject::Create("MenuAdHandler")->AddComponent<ads::MenuAdHandler_Quorvex>();
+  world.Step();
+  screen->HandOver();  // a second way out while the first is under way
+  Settle();
+  int exchanges = 0;
+  for (const engine::LogLine& line : world.logs()) exchanges += line.text == "Login Success";
+  EXPECT_EQ(exchanges, GetParam().exchanges);
+  EXPECT_TRUE(gameData->GameData);
+  EXPECT_TRUE(fs::exists(framework::GameConstants_Quorvex::LocalGameDataPath()));
+  EXPECT_GE(Visits("Menu"), 1);
+  EXPECT_EQ(world.engine().GetService<platform::GamesSandbox>() != nullptr, GetParam().online);
+}
+
+INSTANTIATE_TEST_SUITE_P(Connections, LaunchScreenHandOver,
+                         ::testing::Values(HandOverCase{"Online", true, 1}, HandOverCase{"Offline", false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct OfflineCase {
   const char* name;
