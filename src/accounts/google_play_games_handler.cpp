@@ -97,6 +97,10 @@ void GooglePlayGamesHandler::OnSavedGameOpened(Status status, const platform::Sa
   if (status != Status::Success) {
     lastExchange = std::string("open failed (") + StatusName(status) + "); the record stays as loaded";
     isInitialized = true;
+    // At start-up nothing has loaded the record yet; the game still needs one.
+    if (GameDataHandler::Instance && !GameDataHandler::Instance->GameData) {
+      GameDataHandler::Instance->NoInternetLoadGameData();
+    }
     HandOver();
     return;
   }

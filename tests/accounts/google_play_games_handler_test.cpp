@@ -116,6 +116,7 @@ struct FailureCase {
   const char* name;
   const char* settings;
   bool ratedAfter;  // the device's file says rated; the record in memory, before, does not
+  bool loadedBefore = true;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -126,7 +127,7 @@ TEST_P(ExchangeFailures, TheCloudIsLeftAloneAndTheGameStartsAnyway) {
   Settings(GetParam().settings);
   CloudHolds(kUnrated);
   DeviceHolds(true);
-  gameData->GameData = GameData{false};
+  if (GetParam().loadedBefore) gameData->GameData = GameData{false};
   games->SignIn(SignInType::CLOUD_DATA);
   Settle();
 
@@ -144,6 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The record stays as it was loaded before.
         FailureCase{"OpenFails", R"({"signIn":"accept","latencyMs":40,"savedGame":"open-fails"})", false},
+        // Nothing had loaded the record yet (the start-up with a connection).
+        FailureCase{"OpenFailsBeforeAnyLoad", R"({"signIn":"accept","latencyMs":40,"savedGame":"open-fails"})", true,
+                    false},
         // The device's record is loaded.
         FailureCase{"ReadFails", R"({"signIn":"accept","latencyMs":40,"savedGame":"read-fails"})", true},
         FailureCase{"SignInCancelled", R"({"signIn":"cancel","latencyMs":40})", true},
