@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Connections, LaunchScreenHandOver,
 
 struct OfflineCase {
   const char* name;
-  void (framework::PluginManager::*operation)();
+  void (*operation)(framework::PluginManager&);
   std::vector<std::string> toasts;
 };
 
@@ -212,7 +212,7 @@ void PrintTo(const OfflineCase& c, std::ostream* os) { *os << c.name; }
 class Offline : public GamesServiceTest, public ::testing::WithParamInterface<OfflineCase> {};
 
 TEST_P(Offline, NothingReachesTheServiceAndOnlyAskedForScreensSaySo) {
-  (hub->*GetParam().operation)();
+  GetParam().operation(*hub);
   world.StepSeconds(1.0);
   EXPECT_EQ(Toasts(), GetParam().toasts);
   EXPECT_EQ(world.engine().GetService<platform::GamesSandbox>(), nullptr);
@@ -222,11 +222,15 @@ TEST_P(Offline, NothingReachesTheServiceAndOnlyAskedForScreensSaySo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, Offline,
-    ::testing::Values(
-        OfflineCase{"ShowLeaderboard", &framework::PluginManager::ShowLeaderboard, {"Internet Not Available"}},
-        OfflineCase{"ShowAcheivments", &framework::PluginManager::ShowAcheivments, {"Internet Not Available"}},
-        OfflineCase{"GoogleSignInOnStart", &framework::PluginManager::GoogleSignInOnStart, {}},
-        OfflineCase{"GoogleSignIn", &framework::PluginManager::GoogleSignIn, {}}),
+    ::testing::Values(OfflineCase{"ShowLeaderboard",
+                                  [](framework::PluginManager& hub) { hub.ShowLeaderboard(); },
+                                  {"Internet Not Available"}},
+                      OfflineCase{"ShowAcheivments",
+                                  [](framework::PluginManager& hub) { hub.ShowAcheivments(); },
+                                  {"Internet Not Available"}},
+                      OfflineCase{
+                          "GoogleSignInOnStart", [](framework::PluginManager& hub) { hub.GoogleSignInOnStart(); }, {}},
+                      OfflineCase{"GoogleSignIn", [](framework::PluginManager& hub) { hub.GoogleSignIn(); }, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GamesServiceTest, GoogleSignInTogglesAndTheBridgeHearsBothWays) {

@@ -39,7 +39,11 @@ class PlayerAchievementsTest : public RideScene {
     SceneManager::Register("Menu", 30, [](SceneStages&) {});
     world.Step();
   }
-  static const framework::GamesServiceIds& ids() { return framework::Deployment::Current().GamesService; }
+  // The packed deployment's, whatever another test made current.
+  static const framework::GamesServiceIds& ids() {
+    static const framework::GamesServiceIds packed = framework::Deployment::LoadPacked().GamesService;
+    return packed;
+  }
   static std::string Achievement(const std::string& event) { return ids().Achievement(event)->id; }
 
   static std::vector<GamesReport> Outbox() { return platform::GamesSandbox::Get().cloud().outbox(); }
