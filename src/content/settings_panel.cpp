@@ -87,8 +87,7 @@ GameObject* BuildSettingsPanel(Transform* canvas) {
   script->musicSource = music;
   script->musicToggle = MakeToggle("MusicToggle", root, kCentre, {kControlX - 130.0f, RowY(0)}, {44.0f, 44.0f});
   script->musicToggle->onValueChanged.AddListener([script](bool) { script->toggleMusic(); });
-  GameObject* lamp =
-      Plate("MusicLamp", root, kCentre, {kControlX - 70.0f, RowY(0)}, {24.0f, 24.0f}, ui::Colors::white, 12.0f);
+  GameObject* lamp = Plate("MusicLamp", root, kCentre, {kControlX - 70.0f, RowY(0)}, {24.0f, 24.0f}, ui::Colors::white, 12.0f);
   script->AudioImg = lamp->GetComponent<ui::Image>();
   script->OnImg = Lamp("MusicOn", {242, 168, 28, 255});
   script->OffImg = Lamp("MusicOff", {90, 92, 100, 255});
