@@ -34,7 +34,11 @@ bool GooglePlayGamesHandler::Connected() const {
 
 void GooglePlayGamesHandler::Initialize(SignInType type) { SignIn(type); }
 
-void GooglePlayGamesHandler::SignIn(SignInType type) {
+void GooglePlayGamesHandler::SignIn(SignInType type) { Begin(type, true); }
+
+void GooglePlayGamesHandler::SignInQuietly(SignInType type) { Begin(type, false); }
+
+void GooglePlayGamesHandler::Begin(SignInType type, bool mayAsk) {
   if (!Connected()) {
     if (type != SignInType::NONE && PluginManager::Instance)
       PluginManager::Instance->ShowToast("Internet Not Available");
@@ -45,11 +49,13 @@ void GooglePlayGamesHandler::SignIn(SignInType type) {
   service.Configure(catalogue);
   service.Activate(true);
   engine::Ref<GooglePlayGamesHandler> self(this);
-  service.Authenticate([self](bool success, const std::string& message) {
-    MainThread::Call([self, success, message] {
-      if (self) self->OnAuthenticated(success, message);
-    });
-  });
+  service.Authenticate(
+      [self](bool success, const std::string& message) {
+        MainThread::Call([self, success, message] {
+          if (self) self->OnAuthenticated(success, message);
+        });
+      },
+      mayAsk);
 }
 
 void GooglePlayGamesHandler::OnAuthenticated(bool isSuccess, const std::string& strings) {

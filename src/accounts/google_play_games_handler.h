@@ -32,6 +32,10 @@ class GooglePlayGamesHandler : public framework::HandlerInstance<GooglePlayGames
 
   void Initialize(SignInType type);
   void SignIn(SignInType type);
+  // The same for a sign-in the player did not ask for (the title menu's, the start-up's saved-game
+  // exchange): after the player cancelled the service's prompt in this run, it is not shown again
+  // and the sign-in fails as cancelled.
+  void SignInQuietly(SignInType type);
   void OnAuthenticated(bool isSuccess, const std::string& strings);
   void OpenSavedGames(const std::string& filename);
   void OnSavedGameOpened(platform::GamesSandbox::Status status, const platform::SavedGameVersion& metadata);
@@ -44,6 +48,7 @@ class GooglePlayGamesHandler : public framework::HandlerInstance<GooglePlayGames
 
  private:
   bool Connected() const;
+  void Begin(SignInType type, bool mayAsk);
   // The merge's commit of the record in memory to the open saved game.
   void Commit();
   // The saved-game exchange is over, one way or another: on to the game's first scene.

@@ -153,7 +153,7 @@ void MenuAdHandler_Quorvex::HandOver() {
       platform::NetworkReachability::Current() != platform::NetworkReachability::State::NotReachable) {
     // Once: a second way out while the exchange runs waits for the same exchange.
     if (games->signInType != accounts::GooglePlayGamesHandler::SignInType::CLOUD_DATA) {
-      games->SignIn(accounts::GooglePlayGamesHandler::SignInType::CLOUD_DATA);
+      games->SignInQuietly(accounts::GooglePlayGamesHandler::SignInType::CLOUD_DATA);
     }
     return;
   }

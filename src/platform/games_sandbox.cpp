@@ -97,14 +97,16 @@ void GamesSandbox::OnQuit() {
   WaitForWorker();
 }
 
-void GamesSandbox::Authenticate(AuthAnswer answer) {
-  Later([this, answer = std::move(answer)] {
+void GamesSandbox::Authenticate(AuthAnswer answer, bool mayAsk) {
+  Later([this, answer = std::move(answer), mayAsk] {
     if (cloud_.accepted()) {
       Settle({answer}, true, "Signed in as " + settings_.playerName);
     } else if (settings_.signIn == "cancel") {
       Settle({answer}, false, "Sign-in cancelled");
     } else if (settings_.signIn == "fail") {
       Settle({answer}, false, settings_.failureMessage);
+    } else if (settings_.signIn == "player" && !mayAsk && cancelledThisRun_ && !dialog_) {
+      Settle({answer}, false, "Sign-in cancelled");
     } else if (settings_.signIn == "player") {
       asking_.push_back(answer);
       if (!dialog_) AskPlayer();
@@ -124,6 +126,7 @@ void GamesSandbox::AskPlayer() {
   spec.noLabel = "CANCEL";
   dialog_ = engine::Overlay::Get().ShowDialog(spec, [this](bool yes) {
     dialog_ = 0;
+    cancelledThisRun_ = !yes;
     if (yes) cloud_.SetAccepted(true);
     Settle(std::exchange(asking_, {}), yes, yes ? "Signed in as " + settings_.playerName : "Sign-in cancelled");
   });

@@ -44,7 +44,9 @@ class GamesSandbox : public engine::EngineService {
   void Configure(GamesCatalogue catalogue) { catalogue_ = std::move(catalogue); }
   // Activation of the client, with the service's debug lines on or off.
   void Activate(bool debugLog);
-  void Authenticate(AuthAnswer answer);
+  // `mayAsk` false: a sign-in the player did not ask for, which does not show the prompt again
+  // once the player cancelled it in this run.
+  void Authenticate(AuthAnswer answer, bool mayAsk = true);
   void SignOut();
   bool authenticated() const { return authenticated_; }
   const std::string& playerName() const { return settings_.playerName; }
@@ -98,6 +100,7 @@ class GamesSandbox : public engine::EngineService {
   // Sign-ins waiting for the player's answer to the dialog on screen.
   std::vector<AuthAnswer> asking_;
   int dialog_ = 0;
+  bool cancelledThisRun_ = false;
   int screen_ = 0;
   double screenUntil_ = 0.0;
   // Last: it stops first, before anything its answers could reach.

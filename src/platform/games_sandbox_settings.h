@@ -4,7 +4,8 @@
 //   {"signIn": "player", "failureMessage": "Network error", "playerName": "Rider",
 //    "latencyMs": 250, "thread": "main", "savedGame": "ok", "screenSeconds": 2}
 //
-// signIn: "player" asks with a dialog until accepted (a headless run's viewer accepts), "accept" accepts
+// signIn: "player" asks with a dialog until accepted (a headless run's viewer accepts; after a
+// cancel, sign-ins the player did not ask for do not ask again in that run), "accept" accepts
 // without asking, "cancel" and "fail" end every sign-in as the player cancelling or as the
 // service failing with failureMessage. thread: "main" answers at the start of a frame, "worker"
 // on the service's own thread. savedGame: "ok", "open-fails", "read-fails" or "commit-fails".

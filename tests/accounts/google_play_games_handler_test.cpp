@@ -287,6 +287,36 @@ TEST_F(GamesServiceTest, ThePromptAsksUntilAcceptedAndAgainAfterSigningOut) {
   EXPECT_TRUE(world.StepUntil([] { return !OnScreen().empty() && OnScreen().back() == "Sign in to play games"; }));
 }
 
+TEST_F(GamesServiceTest, ACancelledPromptIsNotShownAgainUnlessThePlayerAsks) {
+  Settings(R"({"latencyMs":40})");
+  Online();
+  const auto dialogUp = [] { return OnScreen() == std::vector<std::string>{"Sign in to play games"}; };
+  hub->GoogleSignInOnStart();
+  ASSERT_TRUE(world.StepUntil(dialogUp));
+  // The player answers before the headless viewer would.
+  ASSERT_TRUE(engine::Overlay::Get().Press(engine::Overlay::Get().Shown().back().id, "CANCEL"));
+  Settle();
+  EXPECT_FALSE(games->isSignIn);
+  EXPECT_TRUE(world.HasLog("Authentication::::False Sign-in cancelled", engine::LogLevel::Error));
+
+  // The title menu again: no prompt, the sign-in fails as cancelled.
+  world.ClearLogs();
+  hub->GoogleSignInOnStart();
+  bool asked = false;
+  for (int frame = 0; frame < 90; ++frame) {
+    asked = asked || dialogUp();
+    world.Step();
+  }
+  EXPECT_FALSE(asked);
+  EXPECT_TRUE(world.HasLog("Authentication::::False Sign-in cancelled", engine::LogLevel::Error));
+
+  // The sign-in button asks.
+  hub->GoogleSignIn();
+  EXPECT_TRUE(world.StepUntil(dialogUp));
+  Settle();
+  EXPECT_TRUE(games->isSignIn);
+}
+
 struct OutboxCase {
   const char* name;
   const char* settings;
