@@ -103,8 +103,6 @@ class GamesCloud {
   // Writes a new version, timestamped now (after the one opened), and removes the old one.
   bool CommitSlot(SavedGameVersion& version, const std::string& bytes);
 
-  const std::filesystem::path& folder() const { return folder_; }
-
  private:
   struct Marks {
     std::string device;

@@ -49,7 +49,6 @@ class GamesSandbox : public engine::EngineService {
   void Authenticate(AuthAnswer answer, bool mayAsk = true);
   void SignOut();
   bool authenticated() const { return authenticated_; }
-  const std::string& playerName() const { return settings_.playerName; }
 
   void ShowLeaderboardUI();
   void ShowAchievementsUI();
@@ -67,7 +66,6 @@ class GamesSandbox : public engine::EngineService {
 
   const GamesCloud& cloud() const { return cloud_; }
   const GamesCatalogue& catalogue() const { return catalogue_; }
-  const GamesSandboxSettings& settings() const { return settings_; }
   // Returns once every answer handed to the worker thread so far has run.
   void WaitForWorker();
 
