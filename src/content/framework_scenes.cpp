@@ -17,6 +17,7 @@
 #include "ads/menu_ad_handler_quorvex.h"
 #include "ads/quorvex_ad_handler_quorvex.h"
 #include "ads/vungle_ad_handler_quorvex.h"
+#include "content/player_achievements.h"
 #include "content/ui_controls.h"
 #include "content/ui_kit.h"
 #include "engine/core/application.h"
@@ -123,7 +124,8 @@ void AddHandlers(GameObject* hubObject) {
   hubObject->AddComponent<GameEventsHandler_Quorvex>();
   hubObject->AddComponent<TrackInstallsHandler>()->TrackServer = deployment.TrackServer;
   hubObject->AddComponent<accounts::GameDataHandler>();
-  hubObject->AddComponent<accounts::GooglePlayGamesHandler>();
+  hubObject->AddComponent<accounts::GooglePlayGamesHandler>()->catalogue = deployment.GamesService.Catalogue();
+  hubObject->AddComponent<content::PlayerAchievements>()->ids = deployment.GamesService;
   hubObject->AddComponent<accounts::LoginHandler>();
   hubObject->AddComponent<accounts::TwitterHandler>();
   hubObject->AddComponent<ads::BridgeManager_Quorvex>();

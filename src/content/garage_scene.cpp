@@ -5,6 +5,7 @@
 
 #include "content/bike_builder.h"
 #include "content/bike_tuning.h"
+#include "content/games_sign_in_toggle.h"
 #include "content/settings_panel.h"
 #include "content/solid.h"
 #include "content/ui_controls.h"
@@ -224,6 +225,26 @@ void BuildGarage(engine::SceneStages&) {
   TranslateCaption(menuButton->gameObject(), "MENU");
   OnClick(menuButton, [menu] {
     if (menu) menu->Exit();
+  });
+  // The games service: sign-in, its leaderboards and its achievements (each signs in first if needed).
+  const auto gamesButton = [canvas](const std::string& name, float x, float width, const std::string& text) {
+    ui::Button* button = MakeButton(name, canvas, {0.0f, 1.0f}, {x, -50.0f}, {width, 56.0f}, text, kControl, 14);
+    if (auto* label = button->GetComponentInChildren<ui::Text>()) {
+      label->bestFit = true;
+      label->bestFitMaxSize = 14;
+    }
+    return button;
+  };
+  GamesSignInToggle::Attach(gamesButton("GamesSignIn", 227.0f, 110.0f, "SIGN IN"));
+  ui::Button* leaderboard = gamesButton("GamesLeaderboard", 356.0f, 136.0f, "LEADERBOARD");
+  TranslateCaption(leaderboard->gameObject(), "LEADERBOARD");
+  OnClick(leaderboard, [] {
+    if (framework::PluginManager::Instance) framework::PluginManager::Instance->ShowLeaderboard();
+  });
+  ui::Button* achievements = gamesButton("GamesAchievements", 497.0f, 136.0f, "ACHIEVEMENTS");
+  TranslateCaption(achievements->gameObject(), "ACHIEVEMENTS");
+  OnClick(achievements, [] {
+    if (framework::PluginManager::Instance) framework::PluginManager::Instance->ShowAcheivments();
   });
   GameObject* coins = Plate("CoinsPlate", canvas, {1.0f, 1.0f}, {-150.0f, -50.0f}, {260.0f, 56.0f}, kPanel);
   mainMenu->totalCoins = Label("TotalCoins", coins->transform(), kCentre, {-50.0f, 0.0f}, {140.0f, 50.0f}, "0", 30,

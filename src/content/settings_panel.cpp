@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/games_sign_in_toggle.h"
 #include "content/ui_controls.h"
 #include "content/ui_kit.h"
 #include "engine/audio/audio_source.h"
@@ -30,7 +31,7 @@ namespace ui = engine::ui;
 using namespace kit;
 
 constexpr float kRowHeight = 54.0f;
-constexpr float kFirstRow = 190.0f;
+constexpr float kFirstRow = 220.0f;
 const Vector2 kCentre{0.5f, 0.5f};
 const Vector2 kControlSize{320.0f, 44.0f};
 constexpr float kControlX = 170.0f;
@@ -75,7 +76,7 @@ GameObject* BuildSettingsPanel(Transform* canvas) {
   engine::AudioSource* music = BuildMusic();
 
   // Solid: nothing of the scene behind shows through the settings.
-  GameObject* panel = Plate("SettingsPanel", canvas, kCentre, {0.0f, 0.0f}, {760.0f, 600.0f}, kSolidPanel, 20.0f);
+  GameObject* panel = Plate("SettingsPanel", canvas, kCentre, {0.0f, 0.0f}, {760.0f, 660.0f}, kSolidPanel, 20.0f);
   Transform* root = panel->transform();
   Translate(Label("SettingsTitle", root, {0.5f, 1.0f}, {0.0f, -48.0f}, {700.0f, 56.0f}, "SETTINGS", 40,
                   ui::TextAnchor::MiddleCenter, kAmber),
@@ -133,6 +134,11 @@ GameObject* BuildSettingsPanel(Transform* canvas) {
   auto* language = panel->AddComponent<menus::SelectLanguageHandler>();
   language->dropDownListMultiLanguage = RowDropdown(root, 7, "LanguageDrop", {});
   language->dropDownListMultiLanguage->onValueChanged.AddListener([language](int) { language->SelectLanguage(); });
+
+  // The games service's sign-out (and sign-in again).
+  RowCaption(root, 8, "PLAY GAMES", "PLAY_GAMES");
+  GamesSignInToggle::Attach(
+      MakeButton("GamesSignOut", root, kCentre, {kControlX, RowY(8)}, kControlSize, "SIGN IN", kControl, 22));
 
   ui::Button* back = MakeButton("SettingsBack", root, {0.5f, 0.0f}, {0.0f, 48.0f}, {240.0f, 64.0f}, "BACK", kAmber, 28);
   TranslateCaption(back->gameObject(), "BACK");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/serial/json_record.h"
+#include "framework/games_service_ids.h"
 
 namespace framework {
 
@@ -82,6 +83,7 @@ struct Deployment {
   std::vector<std::string> NotificationTexts;
   DeploymentTemplate Template;
   AdNetworkIds AdNetworks;
+  GamesServiceIds GamesService;
   // Where the desktop opens the store's pages ("https://host", nothing after it).
   std::string StoreWebHost;
   // Subject and text of the menus' intent shares: the game's title and its store page.
@@ -94,7 +96,7 @@ struct Deployment {
   std::string firstSceneOverride;
   HT_RECORD(CommonDataURL, BaseDataURL, CommomDataFileName, BaseDataFileName, PackedDocumentsHost, ProbeURL,
             TimeServerURL, TrackServer, NextScene, isPotraitGame, ProbeTimeOut, RequestTimeOut, NotificationTexts,
-            Template, StoreWebHost, AdNetworks, ShareSubject, ShareBody, PushServiceID)
+            Template, StoreWebHost, AdNetworks, ShareSubject, ShareBody, PushServiceID, GamesService)
 
   // The packed file; an unreadable one gives empty addresses (one error line), so the start-up
   // finds no connection and the game still starts.

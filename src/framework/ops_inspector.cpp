@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "accounts/google_play_games_handler.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -17,9 +19,12 @@
 #include "framework/server_data_handler.h"
 #include "framework/track_installs_handler.h"
 #include "platform/desktop_companion.h"
+#include "platform/games_sandbox.h"
 
 namespace framework {
 namespace {
+
+constexpr size_t kShownOutbox = 5;
 
 const char* ShowingName(ADSHOWINGTYPE type) {
   switch (type) {
@@ -54,6 +59,50 @@ std::string LastEvents(const char* service, const platform::AnalyticsJournal* jo
   return out;
 }
 
+const char* ReportKindName(platform::GamesReportKind kind) {
+  switch (kind) {
+    case platform::GamesReportKind::Score:
+      return "score";
+    case platform::GamesReportKind::Progress:
+      return "progress";
+    case platform::GamesReportKind::Increment:
+      return "increment";
+  }
+  return "?";
+}
+
+// The report's leaderboard or achievement by its title: identifiers stay off the screen.
+std::string ReportTitle(const platform::GamesCatalogue& catalogue, const platform::GamesReport& report) {
+  for (const auto& board : catalogue.leaderboards) {
+    if (board.id == report.id) return board.title;
+  }
+  for (const auto& achievement : catalogue.achievements) {
+    if (achievement.id == report.id) return achievement.title;
+  }
+  return "(not in this game)";
+}
+
+// The games service: who is signed in, what waits in the outbox, how the saved game went.
+std::string DescribeGames() {
+  const auto* games = accounts::GooglePlayGamesHandler::Instance.get();
+  engine::Engine* engine = engine::Engine::Current();
+  const platform::GamesSandbox* service = engine ? engine->GetService<platform::GamesSandbox>() : nullptr;
+  if (!games) return "";
+  std::string out = Line("Games service: %s, saved game %s", games->isSignIn ? "signed in" : "signed out",
+                         games->lastExchange.empty() ? "not exchanged yet" : games->lastExchange.c_str());
+  if (!service) return out;
+  const auto& outbox = service->cloud().outbox();
+  out += Line("Outbox: %zu waiting for the next sign-in", outbox.size());
+  const size_t first = outbox.size() > kShownOutbox ? outbox.size() - kShownOutbox : 0;
+  for (size_t i = first; i < outbox.size(); ++i) {
+    const platform::GamesReport& r = outbox[i];
+    const std::string value =
+        r.kind == platform::GamesReportKind::Progress ? std::to_string(r.percent) + " %" : std::to_string(r.score);
+    out += Line("  %-9s %-32s %s", ReportKindName(r.kind), ReportTitle(service->catalogue(), r).c_str(), value.c_str());
+  }
+  return out;
+}
+
 template <class Service>
 const platform::AnalyticsJournal* JournalOf(const std::shared_ptr<Service>& service) {
   return service ? &service->journal() : nullptr;
@@ -79,9 +128,9 @@ std::string RemindersLine() {
           bridge ? dynamic_cast<const platform::DesktopCompanion*>(bridge->nativeFunctionalities.get()) : nullptr) {
     const auto notices = desktop->scheduledNotices();
     line += ", " + std::to_string(notices.size()) + " in the schedule";
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     for (const platform::LocalNotice& notice : notices) {
       line += " " + std::to_string(notice.id) + " in " + std::to_string((notice.dueMs - now) / 3'600'000) + " h;";
     }
@@ -134,6 +183,7 @@ std::string OpsInspector::Describe() {
   out += Line("Install report: %s%s",
               TrackInstallsHandler::OutcomeName(track ? track->outcome : TrackInstallsHandler::Outcome::Skipped),
               track && !track->isInitialized ? " (not finished)" : "");
+  out += DescribeGames();
   const auto& requests = hub->adJournal.requests();
   out += Line("Requests: %zu this run, the last %d below", requests.size(), kShownRequests);
   const size_t first = requests.size() > kShownRequests ? requests.size() - kShownRequests : 0;

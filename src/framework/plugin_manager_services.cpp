@@ -225,7 +225,10 @@ void PluginManager::GoogleSignIn() {
 }
 
 void PluginManager::GoogleSignInOnStart() {
-  if (GooglePlayGamesHandler::Instance) GooglePlayGamesHandler::Instance->SignIn(GooglePlayGamesHandler::SignInType::NONE);
+  // Nobody pressed anything: a player who cancelled the prompt in this run is not asked again.
+  if (GooglePlayGamesHandler::Instance) {
+    GooglePlayGamesHandler::Instance->SignInQuietly(GooglePlayGamesHandler::SignInType::NONE);
+  }
 }
 
 void PluginManager::ShowAcheivments() {

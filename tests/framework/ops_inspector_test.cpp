@@ -1,11 +1,12 @@
 // The live ops inspector: F9 shows and hides it in any scene, and it says why the last show
-// attempt showed nothing.
+// attempt showed nothing, and how the games service stands.
 
 #include "framework/ops_inspector.h"
 
 #include <gtest/gtest.h>
 
 #include "accounts/game_data_handler.h"
+#include "accounts/google_play_games_handler.h"
 #include "ads/admob_handler_quorvex.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input_service.h"
@@ -14,10 +15,11 @@
 #include "framework/analytics_handler_quorvex.h"
 #include "framework/crash_report_handler_quorvex.h"
 #include "framework/engine_analytics_handler_quorvex.h"
+#include "framework/main_thread.h"
 #include "framework/plugin_manager.h"
+#include "framework/server_data_handler.h"
 #include "framework/track_installs_handler.h"
 #include "platform/analytics_services.h"
-#include "framework/server_data_handler.h"
 #include "support/test_world.h"
 
 namespace {
@@ -114,6 +116,31 @@ TEST(OpsInspector, ShowsTheLastEventsOfEachServiceTheRemindersAndTheInstallRepor
   EXPECT_NE(text.find("  game events    none yet\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Reminders: ids \"1001#1002#\""), std::string::npos) << text;
   EXPECT_NE(text.find("Install report: failed\n"), std::string::npos) << text;
+}
+
+TEST(OpsInspector, ShowsTheGamesSignInItsOutboxAndTheLastSavedGameExchange) {
+  Inspected i;
+  i.object->AddComponent<framework::MainThread>();
+  auto* games = i.object->AddComponent<accounts::GooglePlayGamesHandler>();
+  games->catalogue.leaderboards = {{"CgkIqv7B2hYQAhA001", "Level 1: longest ride"}};
+  i.world.Step();
+  EXPECT_NE(OpsInspector::Describe().find("Games service: signed out, saved game not exchanged yet"),
+            std::string::npos);
+
+  games->ReportScore("CgkIqv7B2hYQAhA001", 4200);
+  std::string text = OpsInspector::Describe();
+  EXPECT_NE(text.find("Outbox: 1 waiting for the next sign-in"), std::string::npos) << text;
+  EXPECT_NE(text.find("Level 1: longest ride"), std::string::npos) << text;
+  EXPECT_EQ(text.find("CgkI"), std::string::npos) << text;
+
+  i.hub->isInternetAvailable = true;
+  games->SignIn(accounts::GooglePlayGamesHandler::SignInType::CLOUD_DATA);
+  i.world.StepSeconds(1.5);
+  text = OpsInspector::Describe();
+  EXPECT_NE(text.find("Games service: signed in, saved game both empty: a fresh record, written and committed"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Outbox: 0 waiting"), std::string::npos) << text;
 }
 
 }  // namespace
