@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/overlay/overlay.h"
 #include "engine/window/window_service.h"
+#include "platform/due_answers.h"
 
 namespace platform {
 namespace {
@@ -82,12 +83,7 @@ void GamesSandbox::BeginFrame() {
     if (screen_ && now >= screenUntil_) engine::Overlay::Get().Press(screen_, "close");
   }
   // Answers due now; those they queue wait for a later frame.
-  std::vector<Pending> due;
-  const auto split =
-      std::stable_partition(pending_.begin(), pending_.end(), [now](const Pending& p) { return p.due > now; });
-  std::move(split, pending_.end(), std::back_inserter(due));
-  pending_.erase(split, pending_.end());
-  for (Pending& p : due) p.run();
+  for (Pending& p : TakeDue(pending_, now)) p.run();
 }
 
 void GamesSandbox::OnQuit() {

@@ -11,6 +11,7 @@
 #include "engine/overlay/overlay.h"
 #include "engine/store/atomic_file.h"
 #include "engine/window/window_service.h"
+#include "platform/due_answers.h"
 #include "platform/facebook_sdk.h"
 #include "platform/twitter_sdk.h"
 
@@ -200,16 +201,8 @@ void SocialSandbox::BeginFrame() {
     if (!d.autoPress.empty()) engine::Overlay::Get().Press(d.id, d.autoPress);
   }
   const double now = Now();
-  std::vector<Pending> due;
-  for (auto it = pending_.begin(); it != pending_.end();) {
-    if (it->due <= now + engine::kClockSlack) {
-      due.push_back(std::move(*it));
-      it = pending_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (Pending& p : due) Hand(p.network, p.settle());
+  // Taken out first: a settle may load or show again, adding to the list.
+  for (Pending& p : TakeDue(pending_, now)) Hand(p.network, p.settle());
 }
 
 void SocialSandbox::WaitForWorkers() {
