@@ -53,7 +53,11 @@ AudioSystem& AudioSystem::Install(std::unique_ptr<AudioBackend> backend) {
 }
 
 AudioSystem& AudioSystem::InstallDevice(const char* deviceName) {
-  return Install(OpenAlAudioBackend::Open(deviceName));
+  std::unique_ptr<AudioBackend> backend = OpenAlAudioBackend::Open(deviceName);
+  // Sounds that will be heard are made on worker threads while the game starts; without a device
+  // nobody hears them, so they are made only if something reads them.
+  AudioClip::SetMakeAhead(dynamic_cast<OpenAlAudioBackend*>(backend.get()) != nullptr);
+  return Install(std::move(backend));
 }
 
 void AudioSystem::SetMasterVolume(float volume) {
