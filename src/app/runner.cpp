@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <future>
+#include <memory>
 
 #include "app/demo_rider.h"
 #include "app/run_report.h"
@@ -105,14 +107,14 @@ int Run(const Options& options) {
   config.dataDir = options.dataDir;
   // Headless runs advance a fixed clock so they repeat exactly; a window follows real time.
   config.fixedFrameTime = headless ? options.fixedDt : 0.0;
+  // The sound device opens while the renderer and the game start.
+  std::future<std::unique_ptr<engine::AudioBackend>> soundDevice;
+  if (window) soundDevice = engine::AudioSystem::OpenDeviceInBackground();
   engine::Engine engine(std::move(config));
   startup.Mark("engine");
   if (window) {
     if (!engine::WindowService::Install(engine, window)) return 1;
     startup.Mark("renderer");
-    // Sound on the player's device; without one the null backend keeps the game going silently.
-    engine::AudioSystem::InstallDevice();
-    startup.Mark("sound device");
   } else {
     // Nothing is drawn, so no frame is built either.
     engine::RenderService::Get().SetBuildsFramesWithoutDrawing(false);
@@ -150,6 +152,11 @@ int Run(const Options& options) {
   if (headless && !options.opsUrl.empty()) engine::WebService::Of(engine).SetNetworkWaitPerFrame(options.fixedDt);
   engine::SceneManager::LoadScene(0);
   startup.Mark("game set-up");
+  if (soundDevice.valid()) {
+    // Sound on the player's device; without one the null backend keeps the game going silently.
+    engine::AudioSystem::InstallOpened(soundDevice.get());
+    startup.Mark("waiting for the sound device");
+  }
   // The first scene of the game proper: the title menu, or the one asked for.
   const framework::Deployment& deployment = framework::Deployment::Current();
   const std::string titleScene = deployment.firstSceneOverride.empty() ? deployment.NextScene : deployment.firstSceneOverride;

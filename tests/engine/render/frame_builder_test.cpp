@@ -299,4 +299,59 @@ TEST(Quality, AntiAliasingWaitsForAnExpensiveChange) {
   EXPECT_EQ(QualitySettings::antiAliasing(), 0);
 }
 
+// A backend that draws nothing but says what kind of device it is.
+class DeviceBackend : public NullRenderBackend {
+ public:
+  explicit DeviceBackend(bool software) : software_(software) {}
+  int maxAntiAliasing() const override { return 8; }
+  bool softwareRasterizer() const override { return software_; }
+
+ private:
+  bool software_;
+};
+
+TEST(Quality, TheRendererChoosesTheDefaultLevelUntilTheGameDoes) {
+  testing_support::TestWorld world;
+  RenderService& renderer = RenderService::Get();
+  EXPECT_EQ(renderer.qualityLevel(), QualitySettings::kDefaultLevel);
+  struct Case {
+    bool software;
+    int level;
+  };
+  for (const Case c : {Case{true, QualitySettings::kSoftwareDefaultLevel}, Case{false, QualitySettings::kDefaultLevel}}) {
+    SCOPED_TRACE(c.software);
+    renderer.SetBackend(std::make_unique<DeviceBackend>(c.software));
+    EXPECT_EQ(renderer.qualityLevel(), c.level);
+    EXPECT_EQ(renderer.antiAliasing(), QualitySettings::levels()[static_cast<size_t>(c.level)].antiAliasing);
+    // No multisampling on a software rasteriser; a GPU keeps it.
+    EXPECT_EQ(renderer.antiAliasing() > 0, !c.software);
+  }
+  // Once the game has chosen, a new device keeps its choice.
+  QualitySettings::SetQualityLevel(5);
+  renderer.SetBackend(std::make_unique<DeviceBackend>(true));
+  EXPECT_EQ(renderer.qualityLevel(), 5);
+  EXPECT_EQ(renderer.antiAliasing(), QualitySettings::levels()[5].antiAliasing);
+}
+
+TEST(RenderScale, StaysBetweenAQuarterAndTheWholeFrame) {
+  testing_support::TestWorld world;
+  RenderService& renderer = RenderService::Get();
+  struct Case {
+    float asked;
+    float used;
+    bool logged;
+  };
+  const Case cases[] = {{0.5f, 0.5f, false}, {1.0f, 1.0f, false}, {0.1f, RenderService::kRenderScaleMin, true},
+                        {3.0f, 1.0f, true},  {std::nanf(""), 1.0f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    world.ClearLogs();
+    renderer.SetRenderScale(c.asked);
+    EXPECT_FLOAT_EQ(renderer.renderScale(), c.used);
+    EXPECT_EQ(world.HasLog("Render scale", LogLevel::Error), c.logged);
+    world.Step();
+    EXPECT_FLOAT_EQ(renderer.lastFrame().renderScale, c.used);
+  }
+}
+
 }  // namespace
