@@ -60,7 +60,8 @@ struct Result {
 };
 
 std::optional<Result> Ride(const Options& options, const std::string& level, int view) {
-  auto window = engine::Window::Create({.title = "render level benchmark", .width = 1280, .height = 720, .vsync = false});
+  auto window =
+      engine::Window::Create({.title = "render level benchmark", .width = 1280, .height = 720, .vsync = false});
   if (!window) return std::nullopt;
   engine::EngineConfig config = bench::HeadlessRideConfig("render-level-bench");
   const std::filesystem::path dir = config.dataDir;

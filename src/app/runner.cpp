@@ -159,7 +159,8 @@ int Run(const Options& options) {
   }
   // The first scene of the game proper: the title menu, or the one asked for.
   const framework::Deployment& deployment = framework::Deployment::Current();
-  const std::string titleScene = deployment.firstSceneOverride.empty() ? deployment.NextScene : deployment.firstSceneOverride;
+  const std::string titleScene =
+      deployment.firstSceneOverride.empty() ? deployment.NextScene : deployment.firstSceneOverride;
 
   // A windowed run lasts until the player quits, unless a number of frames was asked for.
   const long long headlessFrames = demo ? kDefaultDemoFrames : kDefaultHeadlessFrames;

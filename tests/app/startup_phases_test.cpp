@@ -21,7 +21,8 @@ TEST(StartupPhases, TellsEachPhaseOnceTheTitleMenuHasItsFirstFrame) {
   EXPECT_TRUE(startup.AfterFrame("Menu", "Menu", 2));
   EXPECT_GE(startup.totalMs(), 0.0);
   const std::string line = startup.Describe();
-  const size_t window = line.find("window "), renderer = line.find("renderer "), frames = line.find("frames to the title menu ");
+  const size_t window = line.find("window "), renderer = line.find("renderer "),
+               frames = line.find("frames to the title menu ");
   ASSERT_NE(window, std::string::npos);
   ASSERT_NE(frames, std::string::npos);
   EXPECT_TRUE(window < renderer && renderer < frames) << line;

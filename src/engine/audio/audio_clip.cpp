@@ -17,7 +17,8 @@ std::atomic<bool> makeAhead{false};
 
 const char* FormatProblem(int channels, int frequency) {
   if (channels != 1 && channels != 2) return "only mono and stereo are supported";
-  if (frequency < AudioClip::kMinFrequency || frequency > AudioClip::kMaxFrequency) return "the sample rate is out of range";
+  if (frequency < AudioClip::kMinFrequency || frequency > AudioClip::kMaxFrequency)
+    return "the sample rate is out of range";
   return nullptr;
 }
 

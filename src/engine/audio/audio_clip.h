@@ -72,7 +72,11 @@ class AudioClip {
         samples_(std::move(samples)),
         made_(true) {}
   AudioClip(std::string name, int channels, int frequency, int frames, std::unique_ptr<Recipe> recipe)
-      : name_(std::move(name)), channels_(channels), frequency_(frequency), frames_(frames), recipe_(std::move(recipe)) {}
+      : name_(std::move(name)),
+        channels_(channels),
+        frequency_(frequency),
+        frames_(frames),
+        recipe_(std::move(recipe)) {}
   void Make() const;
 
   std::string name_;

@@ -45,8 +45,8 @@ class FrameBuilder {
   };
 
   void BuildPass(Camera& camera, CameraPass& pass, const std::vector<Light*>& lights,
-                 const std::vector<MeshRenderer*>& renderers,
-                 const QualityLevel& quality, const RenderSettings& settings, RenderFrame& frame, RenderStats& stats);
+                 const std::vector<MeshRenderer*>& renderers, const QualityLevel& quality,
+                 const RenderSettings& settings, RenderFrame& frame, RenderStats& stats);
   // The sun, and the `maxLights` point and spot lights in view nearest the camera.
   void ChooseLights(const std::vector<Light*>& lights, const Frustum& frustum, int maxLights, CameraPass& pass);
   // The nearest (at most `maxLights`) of the pass's lights whose range reaches `bounds`.

@@ -100,7 +100,7 @@ struct RenderStats {
   int instances = 0;  // mesh parts drawn, over all cameras
   int culled = 0;     // renderers outside a camera's view or draw distance
   int triangles = 0;
-  int shadows = 0;  // contact shadow blobs
+  int shadows = 0;         // contact shadow blobs
   int instanceLights = 0;  // point and spot lights lighting each mesh part, summed over the parts
 };
 

@@ -93,8 +93,8 @@ void RenderService::ApplyLevel(int level, bool applyExpensiveChanges) {
 void RenderService::SetRenderScale(float scale) {
   const float clamped = std::isfinite(scale) ? std::clamp(scale, kRenderScaleMin, 1.0f) : 1.0f;
   if (clamped != scale) {
-    Log::Error("Render scale " + std::to_string(scale) + " is outside " + std::to_string(kRenderScaleMin) +
-               "…1; " + std::to_string(clamped) + " was used");
+    Log::Error("Render scale " + std::to_string(scale) + " is outside " + std::to_string(kRenderScaleMin) + "…1; " +
+               std::to_string(clamped) + " was used");
   }
   renderScale_ = clamped;
 }

@@ -318,7 +318,8 @@ TEST(Quality, TheRendererChoosesTheDefaultLevelUntilTheGameDoes) {
     bool software;
     int level;
   };
-  for (const Case c : {Case{true, QualitySettings::kSoftwareDefaultLevel}, Case{false, QualitySettings::kDefaultLevel}}) {
+  for (const Case c :
+       {Case{true, QualitySettings::kSoftwareDefaultLevel}, Case{false, QualitySettings::kDefaultLevel}}) {
     SCOPED_TRACE(c.software);
     renderer.SetBackend(std::make_unique<DeviceBackend>(c.software));
     EXPECT_EQ(renderer.qualityLevel(), c.level);
@@ -341,8 +342,11 @@ TEST(RenderScale, StaysBetweenAQuarterAndTheWholeFrame) {
     float used;
     bool logged;
   };
-  const Case cases[] = {{0.5f, 0.5f, false}, {1.0f, 1.0f, false}, {0.1f, RenderService::kRenderScaleMin, true},
-                        {3.0f, 1.0f, true},  {std::nanf(""), 1.0f, true}};
+  const Case cases[] = {{0.5f, 0.5f, false},
+                        {1.0f, 1.0f, false},
+                        {0.1f, RenderService::kRenderScaleMin, true},
+                        {3.0f, 1.0f, true},
+                        {std::nanf(""), 1.0f, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.asked);
     world.ClearLogs();

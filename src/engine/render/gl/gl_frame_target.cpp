@@ -121,8 +121,8 @@ void GlFrameTarget::Resolve() {
   if (multisampling_) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneScaled_ ? small_.framebuffer : picture());
-    glBlitFramebuffer(0, 0, multisampled_.width, multisampled_.height, 0, 0, multisampled_.width,
-                      multisampled_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, multisampled_.width, multisampled_.height, 0, 0, multisampled_.width, multisampled_.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     if (glGetError() != GL_NO_ERROR) {
       Log::Error("The anti-aliased frame could not be resolved; drawing without anti-aliasing");
       multisampleFailed_ = true;
