@@ -22,6 +22,7 @@ class GlOverlayPass {
 
   // The program is built on the first frame with a 2D list, or here.
   GlProgram& program() { return program_; }
+  const GlProgram& program() const { return program_; }
   // Returns the draw calls issued.
   int Draw(const Draw2D& list, int width, int height, GlTextureCache& textures);
 

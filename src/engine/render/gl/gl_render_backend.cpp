@@ -12,6 +12,9 @@
 namespace engine {
 namespace {
 
+// Half a second in at 60 frames a second: the title menu is up and answering by then.
+constexpr long long kWarmUpAfterFrames = 30;
+
 void Uniform(GLint location, const Vector3& v) { glUniform3f(location, v.x, v.y, v.z); }
 void Uniform(GLint location, const Color& c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
 void Uniform(GLint location, const Matrix4x4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, &m[0][0]); }
@@ -126,6 +129,11 @@ bool GlRenderBackend::UseSky() {
   return true;
 }
 
+int GlRenderBackend::builtPrograms() const {
+  return static_cast<int>(scene_.built()) + static_cast<int>(sky_.built()) + static_cast<int>(shadow_.built()) +
+         static_cast<int>(overlay_->program().built());
+}
+
 bool GlRenderBackend::BuildOneMore() {
   if (!scene_.built()) {
     UseScene();
@@ -166,8 +174,9 @@ int GlRenderBackend::Draw(const RenderFrame& frame) {
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
   if (frame.overlay) calls += overlay_->Draw(*frame.overlay, frame.width, frame.height, *textures_);
   target_->Show();
-  // Before this frame is shown, the next program it did not need, so no later frame pays for more than one.
-  if (framesDrawn_++ > 0) BuildOneMore();
+  // Once the start is over, the programs no frame has needed yet, one a frame, so a later scene
+  // does not stall on them.
+  if (++framesDrawn_ > kWarmUpAfterFrames) BuildOneMore();
   return calls;
 }
 

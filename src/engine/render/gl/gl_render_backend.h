@@ -5,8 +5,8 @@
 // view empty, the contact shadow blobs (one instanced call), then the transparent parts far to
 // near. Then the 2D list. A frame of another size than the window is drawn offscreen and shown
 // scaled to fit (gl_frame_target.h).
-// Each program is compiled when a frame first needs it; once a frame has been shown, the ones
-// not yet needed are compiled one a frame, so a later scene does not stall on them.
+// Each program is compiled when a frame first needs it; once the start is over, the ones not yet
+// needed are compiled one a frame.
 // The engine's +z forward is mirrored into GL's -z by the view matrix, which turns triangle
 // winding around on screen: front faces are the clockwise ones here.
 
@@ -39,6 +39,8 @@ class GlRenderBackend : public RenderBackend {
   bool ReadPixels(FrameImage& image) override;
   bool ReadWindowPixels(FrameImage& image) override;
   void Present() override { surface_->SwapBuffers(); }
+  // How many of the four programs (scene, sky, contact shadow, interface) are compiled so far.
+  int builtPrograms() const;
 
  private:
   struct SceneUniforms {
