@@ -101,6 +101,7 @@ void FrameBuilder::BuildPass(Camera& camera, CameraPass& pass, const std::vector
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     return a.subMesh < b.subMesh;
   });
+  nearest_.clear();
   for (const Item& item : opaque_) {
     DrawBatch* last = pass.opaque.empty() ? nullptr : &pass.opaque.back();
     if (!last || last->mesh.get() != item.mesh || last->subMesh != item.subMesh || last->material != item.material) {
@@ -108,11 +109,20 @@ void FrameBuilder::BuildPass(Camera& camera, CameraPass& pass, const std::vector
       pass.opaque.push_back(
           {v.renderer->mesh, item.subMesh, item.material, static_cast<uint32_t>(frame.instances.size()), 0});
       last = &pass.opaque.back();
+      nearest_.push_back({item.distance, static_cast<uint32_t>(pass.opaque.size() - 1)});
     }
+    nearest_.back().distance = std::min(nearest_.back().distance, item.distance);
     const Visible& v = visible_[item.renderer];
     frame.instances.push_back({v.model, v.renderer->color, v.lights});
     ++last->instanceCount;
   }
+  // Nearest batch first, so the depth test turns away what lies behind before it is shaded: a
+  // software rasteriser pays for every fragment it does not reject.
+  std::stable_sort(nearest_.begin(), nearest_.end(),
+                   [](const NearBatch& a, const NearBatch& b) { return a.distance < b.distance; });
+  sorted_.clear();
+  for (const NearBatch& n : nearest_) sorted_.push_back(std::move(pass.opaque[n.batch]));
+  pass.opaque.swap(sorted_);
 
   std::stable_sort(transparent_.begin(), transparent_.end(),
                    [](const Item& a, const Item& b) { return a.distance > b.distance; });

@@ -1,9 +1,9 @@
 #pragma once
-// Turns the enabled cameras, lights and renderers into a RenderFrame: per camera, cull by
-// bounds against the view (with the quality level's draw distance), choose the lights of the pass
-// and, for each draw, the few nearest of them that reach it, and group
-// what is visible by mesh, part and material into instanced batches. No GPU is involved, so
-// headless runs and tests see the same batches and counts as a window.
+// Turns the enabled cameras, lights and renderers into a RenderFrame: per camera, cull by bounds
+// against the view (with the quality level's draw distance), choose the lights of the pass and, for
+// each draw, the few nearest of them that reach it, and group what is visible by mesh, part and
+// material into instanced batches, the solid ones nearest first. No GPU is involved, so headless
+// runs and tests see the same batches and counts as a window.
 
 #include <vector>
 
@@ -39,6 +39,10 @@ class FrameBuilder {
     Bounds bounds;
     DrawLights lights;
   };
+  struct NearBatch {
+    float distance;  // of its nearest instance
+    uint32_t batch;
+  };
   struct NearLight {
     float distance;  // from the camera to the light's reach
     const Light* light;
@@ -55,6 +59,8 @@ class FrameBuilder {
 
   // Kept between frames so a steady frame reuses their storage.
   std::vector<NearLight> nearLights_;
+  std::vector<NearBatch> nearest_;
+  std::vector<DrawBatch> sorted_;
   std::vector<Visible> visible_;
   std::vector<Item> opaque_;
   std::vector<Item> transparent_;

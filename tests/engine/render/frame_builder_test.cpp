@@ -91,6 +91,25 @@ TEST_F(FrameBuilding, RenderersSharingMeshAndMaterialBecomeOneBatch) {
   EXPECT_EQ(stats().triangles, 115 * 12);
 }
 
+TEST_F(FrameBuilding, SolidBatchesAreDrawnNearestFirst) {
+  // Three batches, each placed by its nearest renderer: the far one made first, the near one last.
+  auto car = UnitBox(), truck = MeshBuilder().AddBox({2, 3, 8}).Build(), bus = MeshBuilder().AddBox({2, 3, 12}).Build();
+  auto paint = Plain(Color(1.0f));
+  MakeRenderer(bus, paint, {0, 0, 90});
+  MakeRenderer(truck, paint, {0, 0, 50});
+  MakeRenderer(truck, paint, {4, 0, 120});
+  MakeRenderer(car, paint, {0, 0, 70});
+  MakeRenderer(car, paint, {-4, 0, 12});
+  const auto& batches = Frame().cameras[0].opaque;
+  ASSERT_EQ(batches.size(), 3u);
+  EXPECT_EQ(batches[0].mesh, car);
+  EXPECT_EQ(batches[1].mesh, truck);
+  EXPECT_EQ(batches[2].mesh, bus);
+  // Each batch still holds its own instances.
+  EXPECT_EQ(batches[0].instanceCount + batches[1].instanceCount + batches[2].instanceCount, 5u);
+  EXPECT_EQ(batches[1].instanceCount, 2u);
+}
+
 TEST_F(FrameBuilding, EachPartOfAMeshIsDrawnWithItsMaterialAndTint) {
   MeshBuilder b;
   b.AddBox(Vec3::one).NextSubMesh().AddBox({0.5f, 0.5f, 0.5f}, Place({0, 1, 0}));
