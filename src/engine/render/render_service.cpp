@@ -49,9 +49,8 @@ void RenderService::SetBackend(std::unique_ptr<RenderBackend> backend) {
   if (qualityChosen_) return;
   ApplyLevel(QualitySettings::DefaultLevelFor(backend_->softwareRasterizer()), true);
   if (backend_->softwareRasterizer()) {
-    Log::Info(std::string("The frames are drawn by a software rasteriser (") + std::string(backend_->name()) +
-              "): quality level " + QualitySettings::levels()[static_cast<size_t>(qualityLevel_)].name +
-              ", without multisampling");
+    Log::Info(std::string("The ") + std::string(backend_->name()) + " renderer rasterises in software: quality level " +
+              QualitySettings::levels()[static_cast<size_t>(qualityLevel_)].name + ", without multisampling");
   }
 }
 
