@@ -3,10 +3,12 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <future>
 #include <memory>
 
 #include "app/demo_rider.h"
 #include "app/run_report.h"
+#include "app/startup_phases.h"
 #include "content/framework_scenes.h"
 #include "content/level_theme.h"
 #include "content/scene_registry.h"
@@ -35,6 +37,8 @@ namespace {
 constexpr long long kDefaultHeadlessFrames = 600;
 // Three minutes of riding at 60 frames a second.
 constexpr long long kDefaultDemoFrames = 10800;
+// The player's render scale (float, 0.25…1; absent: 1), for machines too slow for the whole window.
+constexpr const char* kRenderScaleKey = "RenderScale";
 
 void StorePrefs(const std::vector<PrefSetting>& prefs) {
   for (const auto& p : prefs) {
@@ -92,6 +96,7 @@ void AskForTheFirstAdsIn(const std::string& firstScene) {
 }  // namespace
 
 int Run(const Options& options) {
+  StartupPhases startup;
   engine::LogLevel level = engine::LogLevel::Info;
   engine::Log::ParseLevel(options.logLevel, level);
   engine::Log::SetStderrLevel(level);
@@ -103,6 +108,7 @@ int Run(const Options& options) {
   std::string noDisplay;
   if (!options.headless) window = engine::Window::Create({}, &noDisplay);
   const bool headless = !window;
+  startup.Mark(headless ? "no window" : "window");
   if (!noDisplay.empty()) {
     // Without a display make play's ride is the one asked for, not a failure; the sound device
     // stays closed with the window.
@@ -121,11 +127,14 @@ int Run(const Options& options) {
   config.dataDir = options.dataDir;
   // Headless runs advance a fixed clock so they repeat exactly; a window follows real time.
   config.fixedFrameTime = headless ? options.fixedDt : 0.0;
+  // The sound device opens while the renderer and the game start.
+  std::future<std::unique_ptr<engine::AudioBackend>> soundDevice;
+  if (window) soundDevice = engine::AudioSystem::OpenDeviceInBackground();
   engine::Engine engine(std::move(config));
+  startup.Mark("engine");
   if (window) {
     if (!engine::WindowService::Install(engine, window)) return 1;
-    // Sound on the player's device; without one the null backend keeps the game going silently.
-    engine::AudioSystem::InstallDevice();
+    startup.Mark("renderer");
   } else {
     // Nothing is drawn, so no frame is built either.
     engine::RenderService::Get().SetBuildsFramesWithoutDrawing(false);
@@ -136,6 +145,10 @@ int Run(const Options& options) {
   // The ad networks draw from streams of their own, so ads never shift the game's draws.
   platform::AdSandbox::SetSeed(seed);
   StorePrefs(options.prefs);
+  if (window) {
+    const float stored = engine::PlayerPrefs::GetFloat(kRenderScaleKey, 1.0f);
+    engine::RenderService::Get().SetRenderScale(options.renderScale.value_or(stored));
+  }
   content::RegisterScenes();
 
   // Without a window, make play's run becomes a headless ride on autopilot.
@@ -159,6 +172,16 @@ int Run(const Options& options) {
   // own length of real time while a request is out, so the framework's time-outs keep their meaning.
   if (headless && !options.opsUrl.empty()) engine::WebService::Of(engine).SetNetworkWaitPerFrame(options.fixedDt);
   engine::SceneManager::LoadScene(0);
+  startup.Mark("game set-up");
+  if (soundDevice.valid()) {
+    // Sound on the player's device; without one the null backend keeps the game going silently.
+    engine::AudioSystem::InstallOpened(soundDevice.get());
+    startup.Mark("waiting for the sound device");
+  }
+  // The first scene of the game proper: the title menu, or the one asked for.
+  const framework::Deployment& deployment = framework::Deployment::Current();
+  const std::string titleScene =
+      deployment.firstSceneOverride.empty() ? deployment.NextScene : deployment.firstSceneOverride;
 
   // A windowed run lasts until the player quits, unless a number of frames was asked for.
   const long long headlessFrames = demo ? kDefaultDemoFrames : kDefaultHeadlessFrames;
@@ -173,6 +196,7 @@ int Run(const Options& options) {
     engine.Frame();
     frameTimes.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     ++ran;
+    startup.AfterFrame(engine::SceneManager::GetActiveScene().name, titleScene, ran);
   }
   if (!options.screenshot.empty() && ran != frames) {
     // Quit before the count (or no count): one more frame, drawn for the picture.
