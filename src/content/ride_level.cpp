@@ -6,8 +6,8 @@
 #include "content/bike_builder.h"
 #include "content/bike_tuning.h"
 #include "content/pause_panel.h"
-#include "content/ride_feedback.h"
 #include "content/rate_panel.h"
+#include "content/ride_feedback.h"
 #include "content/road_segments.h"
 #include "content/steer_hold.h"
 #include "content/steer_wheel.h"
@@ -90,6 +90,7 @@ void BuildTrafficSpawner(const LevelTheme& theme) {
   TrafficOptions options;
   options.distanceToDestroy = kSpawnedTrafficReach;
   options.tint = theme.trafficTint;
+  options.night = theme.night;
   spawner->vehicles = TrafficPrefabs(options);
   // One marker per lane and one more: the rotation never reaches the last marker, so it waits on
   // the hard shoulder where a vehicle would be out of place.
@@ -321,6 +322,33 @@ void BuildSky(const LevelTheme& theme) {
   settings.fogEndDistance = theme.fogEnd;
 }
 
+// At night the player's bike lights the road ahead of it, so the rider sees the traffic and the
+// bike never vanishes in the dark.
+engine::Prefab WithHeadlight(engine::Prefab bike) {
+  return [bike = std::move(bike)] {
+    GameObject* made = bike();
+    if (!made) return made;
+    GameObject* beam = GameObject::Create("Headlight", made->transform());
+    beam->transform()->SetLocalPosition({0.0f, 1.1f, 0.9f});
+    beam->transform()->SetLocalEulerAngles({10.0f, 0.0f, 0.0f});
+    auto* light = beam->AddComponent<engine::Light>();
+    light->type = engine::LightType::Spot;
+    light->color = Color(1.0f, 0.96f, 0.86f, 1.0f);
+    light->intensity = 2.2f;
+    light->range = 40.0f;
+    light->spotAngle = 50.0f;
+    // A glow around the bike itself, so it reads against the dark road from the chase camera.
+    GameObject* glow = GameObject::Create("BikeGlow", made->transform());
+    glow->transform()->SetLocalPosition({0.0f, 2.2f, -1.2f});
+    auto* fill = glow->AddComponent<engine::Light>();
+    fill->type = engine::LightType::Point;
+    fill->color = Color(0.75f, 0.82f, 1.0f, 1.0f);
+    fill->intensity = 1.2f;
+    fill->range = 6.0f;
+    return made;
+  };
+}
+
 struct RideSounds {
   std::shared_ptr<engine::AudioClip> countdown = engine::Synth::CountdownBeep();
   std::shared_ptr<engine::AudioClip> whoosh = engine::Synth::Whoosh();
@@ -343,6 +371,9 @@ void BuildRideLevel(const LevelTheme& theme) {
   auto* spawn = GameObject::Create("SpawnPoint")->AddComponent<ride::SpawnPoint>();
   spawn->transform()->SetPosition({0.0f, 0.43f, 0.0f});
   spawn->cars = BikePrefabs(BikeTunings());
+  if (theme.night) {
+    for (engine::Prefab& bike : spawn->cars) bike = WithHeadlight(std::move(bike));
+  }
 
   GameObject* chase = BuildCameraRig(theme);
   auto* views = GameObject::Create("Views")->AddComponent<ViewSwitcher>();
