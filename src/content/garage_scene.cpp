@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/bike_builder.h"
+#include "content/bike_stats.h"
 #include "content/bike_tuning.h"
 #include "content/games_sign_in_toggle.h"
 #include "content/settings_panel.h"
@@ -23,6 +24,7 @@
 #include "framework/plugin_manager.h"
 #include "menus/bike_rotate.h"
 #include "menus/bike_select.h"
+#include "menus/bike_stat_bars.h"
 #include "menus/coin_balance.h"
 #include "menus/game_mode.h"
 #include "menus/level_select.h"
@@ -147,6 +149,33 @@ struct ShopRow {
   std::vector<Ref<GameObject>> icons, locks, buys;
   std::vector<Ref<ui::Text>> prices;
 };
+
+// Top speed, acceleration and handling of the bike on show, in a plate under the top bar's right end.
+void BuildStatBars(Transform* bikePanel, menus::BikeSelect* select) {
+  GameObject* plate = Plate("BikeStats", bikePanel, {1.0f, 1.0f}, {-180.0f, -170.0f}, {320.0f, 150.0f}, kPanel);
+  auto* bars = plate->AddComponent<menus::BikeStatBars>();
+  bars->bikes = select;
+  bars->fractions = StatBars(BikeTunings());
+  constexpr float kBarWidth = 150.0f;
+  bars->fullWidth = kBarWidth;
+  const struct {
+    const char* caption;
+    const char* key;
+  } rows[] = {{"TOP SPEED", "TOP_SPEED"}, {"ACCELERATION", "ACCELERATION"}, {"HANDLING", "HANDLING"}};
+  for (size_t i = 0; i < 3; ++i) {
+    const float y = 44.0f - 44.0f * static_cast<float>(i);
+    ui::Text* caption = Label(std::string("BikeStats/") + rows[i].key, plate->transform(), kCentre, {-78.0f, y},
+                              {140.0f, 36.0f}, rows[i].caption, 18, ui::TextAnchor::MiddleLeft, kLight);
+    caption->bestFit = true;  // a long translation shrinks beside its bar
+    caption->bestFitMaxSize = 18;
+    Translate(caption, rows[i].key);
+    GameObject* track = Plate(std::string("BikeStats/Bar") + std::to_string(i), plate->transform(), kCentre, {70.0f, y},
+                              {kBarWidth, 12.0f}, Color(1.0f, 1.0f, 1.0f, 0.15f), 6.0f);
+    GameObject* fill = Plate(std::string("BikeStats/Fill") + std::to_string(i), track->transform(), kCentre,
+                             {0.0f, 0.0f}, {kBarWidth, 12.0f}, kAmber, 6.0f);
+    bars->fills[i] = fill->GetComponent<ui::RectTransform>();
+  }
+}
 
 ShopRow BuildCards(Transform* panel, const std::string& prefix, const std::string& cardName,
                    const std::vector<Item>& items, Vector2 cardSize, const std::function<void(int)>& choose,
@@ -336,6 +365,7 @@ void BuildGarage(engine::SceneStages&) {
   }
   for (const engine::Prefab& bike : BikePrefabs(BikeTunings())) select->bikes.push_back(ShowroomBike(bike));
   select->spawnPoint = spot;
+  BuildStatBars(bp, select);
 
   // The loading overlay in front of everything: it also keeps the panels from taking presses.
   GameObject* loading = Plate("LoadingScreen", canvas, kCentre, {0.0f, 0.0f}, {4000.0f, 4000.0f},
