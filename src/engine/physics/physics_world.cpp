@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -349,7 +348,8 @@ bool PhysicsWorld::LayersCollide(int layer1, int layer2) const {
 // The step.
 
 void PhysicsWorld::SyncBeforeStep(float h) {
-  std::vector<Collider*> rebuild;
+  std::vector<Collider*>& rebuild = rebuild_;
+  rebuild.clear();
   for (Rigidbody* b : bodies_) b->SyncFromTransforms(h, rebuild);
   for (Collider* c : colliders_) {
     if (!c->bound_ || c->body_) continue;
@@ -380,14 +380,19 @@ void PhysicsWorld::PhysicsStep(float dt) {
   Flush();
   SyncBeforeStep(dt);
   if (!wheels_.empty()) {
-    std::unordered_map<const Rigidbody*, int> wheelsPerBody;
-    std::vector<Rigidbody*> owners(wheels_.size());
+    // Each body counts its own wheels in a scratch field, so the step keeps no map of its own.
+    wheelOwners_.resize(wheels_.size());
+    int unowned = 0;
     for (size_t i = 0; i < wheels_.size(); ++i) {
-      owners[i] = FindBody(wheels_[i]->transform());
-      wheelsPerBody[owners[i]]++;
+      wheelOwners_[i] = FindBody(wheels_[i]->transform());
+      if (wheelOwners_[i]) wheelOwners_[i]->wheelsThisStep_ = 0;
     }
+    for (Rigidbody* owner : wheelOwners_) (owner ? owner->wheelsThisStep_ : unowned)++;
     // Wheels call no game code, so the list cannot change during the loop.
-    for (size_t i = 0; i < wheels_.size(); ++i) wheels_[i]->Step(dt, owners[i], wheelsPerBody[owners[i]]);
+    for (size_t i = 0; i < wheels_.size(); ++i) {
+      Rigidbody* owner = wheelOwners_[i];
+      wheels_[i]->Step(dt, owner, owner ? owner->wheelsThisStep_ : unowned);
+    }
   }
   for (Rigidbody* b : bodies_) b->Integrate(dt, gravity_);
   world_->stepSimulation(dt, 0);
@@ -418,19 +423,26 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
   const bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
                            (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
 
-  RayQuery query(
-      from, to,
-      [&](const btCollisionObject* o, int child) -> Collider* {
-        Collider* c = ResolveCollider(o, child);
-        if (!c || (c->boundAsTrigger_ && !hitTriggers) || (ignoreBody && c->body_ == ignoreBody)) return nullptr;
-        const int layer = c->gameObject()->layer;
-        if (layer < 0 || layer > 31 || !((static_cast<unsigned>(layerMask) >> layer) & 1u)) return nullptr;
-        return c;
-      },
-      all != nullptr);
+  struct Filter final : RayQuery::Filter {
+    const PhysicsWorld& world;
+    int layerMask;
+    bool hitTriggers;
+    const Rigidbody* ignoreBody;
+    Filter(const PhysicsWorld& w, int mask, bool triggers, const Rigidbody* ignore)
+        : world(w), layerMask(mask), hitTriggers(triggers), ignoreBody(ignore) {}
+    Collider* Accept(const btCollisionObject* o, int child) const override {
+      Collider* c = world.ResolveCollider(o, child);
+      if (!c || (c->boundAsTrigger_ && !hitTriggers) || (ignoreBody && c->body_ == ignoreBody)) return nullptr;
+      const int layer = c->gameObject()->layer;
+      if (layer < 0 || layer > 31 || !((static_cast<unsigned>(layerMask) >> layer) & 1u)) return nullptr;
+      return c;
+    }
+  };
+  const Filter filter(*this, layerMask, hitTriggers, ignoreBody);
+  RayQuery query(from, to, filter, all ? &rayHits_ : nullptr);
   broadphase_->rayTest(from, to, query);
-  const std::vector<RayQuery::Found> hits = query.TakeHits();
-  if (hits.empty()) return false;
+  const RayQuery::Found* first = query.Finish();
+  if (!first) return false;
 
   auto make = [&](const RayQuery::Found& f) {
     RaycastHit hit;
@@ -441,10 +453,10 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     hit.rigidbody = f.collider->body_;
     return hit;
   };
-  if (nearest) *nearest = make(hits.front());
+  if (nearest) *nearest = make(*first);
   if (all) {
     all->clear();
-    for (const auto& f : hits) all->push_back(make(f));
+    for (const auto& f : rayHits_) all->push_back(make(f));
   }
   return true;
 }

@@ -55,7 +55,6 @@ class TextMesh : public Component {
     float lineSpacing;
     Color color;
     std::shared_ptr<Font> font;
-    bool operator==(const Settings&) const = default;
   };
 
   void Refresh();
