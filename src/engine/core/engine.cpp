@@ -162,6 +162,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
   Scene* target = parent ? parent->gameObject()->scene_ : (buildTarget_ ? buildTarget_ : activeScene_.get());
   auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
   GameObject* raw = object.get();
+  ++objectsCreated_;
   raw->scene_ = target;
   if (parent) {
     raw->transform_.parent_ = parent;

@@ -66,6 +66,8 @@ class Engine {
   const EngineConfig& config() const { return config_; }
   // Names of the scenes made active, in order (for run reports).
   const std::vector<std::string>& scenesVisited() const { return scenesVisited_; }
+  // Objects made since the engine began (tests and benchmarks tell steady frames by it).
+  long long objectsCreated() const { return objectsCreated_; }
 
   // Scenes.
   void RegisterScene(const std::string& name, int buildIndex, SceneBuilder builder);
@@ -174,6 +176,7 @@ class Engine {
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<std::shared_ptr<CoroutineState>> coroutines_;
 
+  long long objectsCreated_ = 0;
   bool quitRequested_ = false;
   bool shutDown_ = false;
   bool paused_ = false;

@@ -41,7 +41,8 @@ void TextMesh::Refresh() {
   settings.alignment = anchor;
   settings.lineAlignment = alignment;
   settings.lineSpacing = lineSpacing;
-  const TextLayout layout = TextLayout::Build(text, settings);
+  TextLayout& layout = layout_;
+  TextLayout::Build(text, settings, layout);
 
   Mesh& m = *mesh_;
   m.positions.clear();

@@ -61,6 +61,7 @@ class TextMesh : public Component {
 
   std::shared_ptr<Mesh> mesh_ = std::make_shared<Mesh>();
   std::optional<Settings> built_;
+  TextLayout layout_;  // kept between rebuilds for its storage
   FontAtlas* atlas_ = nullptr;
   uint64_t atlasVersion_ = 0;
 };
