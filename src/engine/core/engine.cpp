@@ -100,6 +100,7 @@ void Engine::Frame() {
 
 void Engine::AdvanceClocks() {
   const auto now = std::chrono::steady_clock::now();
+  frameWait_ = {};
   double unscaled;
   if (config_.fixedFrameTime > 0.0) {
     unscaled = config_.fixedFrameTime;

@@ -66,6 +66,10 @@ class Engine {
   const EngineConfig& config() const { return config_; }
   // Names of the scenes made active, in order (for run reports).
   const std::vector<std::string>& scenesVisited() const { return scenesVisited_; }
+  // Time a service spent waiting on purpose during this frame (the frame pacer's sleep), so a run
+  // can tell the frame's work from its pacing.
+  void AddWaitTime(std::chrono::steady_clock::duration wait) { frameWait_ += wait; }
+  std::chrono::steady_clock::duration frameWaitTime() const { return frameWait_; }
   // Objects made since the engine began (tests and benchmarks tell steady frames by it).
   long long objectsCreated() const { return objectsCreated_; }
 
@@ -177,6 +181,7 @@ class Engine {
   std::vector<std::shared_ptr<CoroutineState>> coroutines_;
 
   long long objectsCreated_ = 0;
+  std::chrono::steady_clock::duration frameWait_{};
   bool quitRequested_ = false;
   bool shutDown_ = false;
   bool paused_ = false;
