@@ -179,6 +179,7 @@ class Engine {
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<std::shared_ptr<CoroutineState>> coroutines_;
+  bool coroutinesFinished_ = false;  // some in coroutines_ have finished and wait to be dropped
 
   long long objectsCreated_ = 0;
   std::chrono::steady_clock::duration frameWait_{};

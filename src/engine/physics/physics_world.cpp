@@ -41,6 +41,16 @@ constexpr int kMask = btBroadphaseProxy::AllFilter;
 // dropped by PairNearCallback before any shape test.
 constexpr btScalar kBroadphasePrediction = 1;
 
+// Bullet's pools of contact manifolds and pair algorithms; past them it takes from the heap. Its
+// default of 4096 each keeps 4.4 MB written to; a ride with a hundred vehicles alive touches a few
+// hundred pairs at once.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  return info;
+}
+
 // Bullet's object boxes already reach the contact-breaking distance (0.02) beyond the shapes, so
 // two boxes apart mean shapes farther apart than a contact or overlap lasts: the pair's points
 // end, as the shape test would end them, without running it.
@@ -70,7 +80,7 @@ void PhysicsWorld::SwapRemove(std::vector<T*>& list, T* item) {
 }
 
 PhysicsWorld::PhysicsWorld()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
