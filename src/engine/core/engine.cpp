@@ -174,6 +174,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
 }
 
 void Engine::RegisterComponent(Component* c) {
+  c->registryIndex_ = components_.size();
   components_.push_back(c);
   if (!constructionScopes_.empty()) {
     constructionScopes_.back()->push_back(c);
@@ -327,9 +328,19 @@ void Engine::TearDownComponent(Component* c) {
   if (c->awoken_) c->OnDestroy();
   StopCoroutinesOf(c);
   ForEachService([&](EngineService& s) { s.OnComponentDestroyed(c); });
-  std::erase(pendingStart_, c);
-  auto it = std::find(components_.begin(), components_.end(), c);
-  if (it != components_.end()) *it = nullptr;
+  if (!pendingStart_.empty()) std::erase(pendingStart_, c);
+  // By its index, not a search: a scene's unload tears down thousands.
+  if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c) {
+    components_[c->registryIndex_] = nullptr;
+    componentsDropped_ = true;
+  }
+}
+
+void Engine::CompactComponents() {
+  if (!componentsDropped_) return;
+  componentsDropped_ = false;
+  std::erase(components_, nullptr);
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
 }
 
 void Engine::TearDown(GameObject* object) {
@@ -370,7 +381,7 @@ void Engine::DestroyMarked() {
       if (GameObject* o = ref.get()) TearDown(o);
     }
   }
-  std::erase(components_, nullptr);
+  CompactComponents();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -144,6 +144,8 @@ class Engine {
   void DestroyMarked();
   void TearDown(GameObject* object);
   void TearDownComponent(Component* c);
+  // Squeezes the torn-down components out of the registry and renumbers the rest.
+  void CompactComponents();
   void Awaken(Component* c);
   void EnableIfReady(Component* c);
   void DisableIfEnabled(Component* c);
@@ -179,7 +181,8 @@ class Engine {
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<std::shared_ptr<CoroutineState>> coroutines_;
-  bool coroutinesFinished_ = false;  // some in coroutines_ have finished and wait to be dropped
+  bool coroutinesFinished_ = false;
+  bool componentsDropped_ = false;  // components_ holds nulls to squeeze out  // some in coroutines_ have finished and wait to be dropped
 
   long long objectsCreated_ = 0;
   std::chrono::steady_clock::duration frameWait_{};

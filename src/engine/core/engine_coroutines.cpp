@@ -26,6 +26,7 @@ CoroutineHandle Engine::StartCoroutine(Component* owner, Coroutine routine) {
   auto state = std::make_shared<CoroutineState>();
   state->handle = routine.Release();
   state->owner = owner;
+  owner->startedCoroutine_ = true;
   coroutines_.push_back(state);
   Resume(state);
   return CoroutineHandle(state);
@@ -56,6 +57,7 @@ void Engine::StopCoroutine(const CoroutineHandle& handle) {
 }
 
 void Engine::StopCoroutinesOf(const Component* owner) {
+  if (!owner->startedCoroutine_) return;
   for (auto& st : coroutines_) {
     if (st->owner == owner) FinishRoutine(st);
   }
