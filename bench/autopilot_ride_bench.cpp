@@ -24,6 +24,7 @@
 
 #include "headless_ride.h"
 #include "app/demo_rider.h"
+#include "app/frame_time_stats.h"
 #include "content/level_theme.h"
 #include "content/scene_registry.h"
 #include "engine/core/engine.h"
@@ -68,8 +69,9 @@ void Ride(int driveType, int minutes, float spawnScale) {
   const int kFrames = minutes * kFramesPerMinute;
   engine::EngineConfig config = bench::HeadlessRideConfig("ride-bench");
   const std::filesystem::path dir = config.dataDir;
-  std::vector<double> frameUs;
-  frameUs.reserve(kFrames);
+  // A histogram, not a list of frames: an hour's list would be 1.7 MB of the memory measured.
+  app::FrameTimeStats frameTimes;
+  double total = 0.0;  // us
   long long vehicles = 0;
   int mostVehicles = 0;
   double afterFirstMinute = 0.0, atEnd = 0.0;
@@ -83,7 +85,9 @@ void Ride(int driveType, int minutes, float spawnScale) {
       if (i == kFramesPerMinute) afterFirstMinute = ResidentMiB();
       const auto start = std::chrono::steady_clock::now();
       engine.Frame();
-      frameUs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+      const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+      frameTimes.Add(us / 1000.0);
+      total += us;
       const int alive = VehiclesAlive();
       vehicles += alive;
       mostVehicles = std::max(mostVehicles, alive);
@@ -93,18 +97,15 @@ void Ride(int driveType, int minutes, float spawnScale) {
   }
   std::filesystem::remove_all(dir);
 
-  double total = 0.0;
-  for (double us : frameUs) total += us;
-  std::sort(frameUs.begin(), frameUs.end());
-  const double median = frameUs[frameUs.size() / 2];
-  const double p99 = frameUs[static_cast<size_t>(0.99 * static_cast<double>(frameUs.size()))];
+  const app::FrameStats stats = frameTimes.Stats();
+  const double median = stats.medianMs * 1000.0, p99 = stats.p99Ms * 1000.0, longest = stats.maxMs * 1000.0;
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   const ride::RideStats& s = ride::RideStats::Get();
   const double meanVehicles = static_cast<double>(vehicles) / kFrames;
   std::printf("drive type %d, spawn intervals x%.2f: %d frames (%d min) in %.2f s wall: %.0fx real time\n", driveType,
               spawnScale, kFrames, minutes, total / 1e6, 60.0 * minutes / (total / 1e6));
-  std::printf("  frame: median %.1f us, p99 %.1f us, max %.1f us, mean %.1f us\n", median, p99, frameUs.back(),
+  std::printf("  frame: median %.1f us, p99 %.1f us, max %.1f us, mean %.1f us\n", median, p99, longest,
               total / kFrames);
   std::printf("  vehicles alive: %.1f on average, %d at most; %.2f us per frame per vehicle\n", meanVehicles,
               mostVehicles, meanVehicles > 0 ? total / kFrames / meanVehicles : 0.0);
