@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 #include "engine/core/application.h"
@@ -51,11 +52,18 @@ Engine::~Engine() {
   coroutines_.clear();
   // One at a time, in place: a service that reaches for another while it goes finds the rest
   // still there, and one made by that reach is freed in turn.
+  freeingServices_ = true;
+  serviceCache_.clear();
   for (size_t i = 0; i < services_.size(); ++i) services_[i].reset();
   services_.clear();
   MessageQueue::Instance().Clear();
   Log::SetFile({});
   if (g_current == this) g_current = nullptr;
+}
+
+size_t Engine::NextServiceSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
 }
 
 void Engine::AddService(std::unique_ptr<EngineService> service) { services_.push_back(std::move(service)); }

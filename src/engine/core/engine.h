@@ -54,10 +54,20 @@ class Engine {
   // Services may be added while others run their hooks, even while the engine frees them (a
   // service made on first use). They are freed in the order they were added.
   void AddService(std::unique_ptr<EngineService> service);
+  // Asked many times a frame (every input query asks for the input service), so a service once
+  // found is remembered by its type until the engine starts freeing them.
   template <class T>
   T* GetService() const {
+    const size_t slot = ServiceSlot<T>();
+    if (slot < serviceCache_.size() && serviceCache_[slot]) return static_cast<T*>(serviceCache_[slot]);
     for (auto& s : services_) {
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+      if (auto* t = dynamic_cast<T*>(s.get())) {
+        if (!freeingServices_) {
+          if (serviceCache_.size() <= slot) serviceCache_.resize(slot + 1, nullptr);
+          serviceCache_[slot] = t;
+        }
+        return t;
+      }
     }
     return nullptr;
   }
@@ -159,6 +169,14 @@ class Engine {
   std::chrono::steady_clock::time_point startClock_;
   std::chrono::steady_clock::time_point lastFrameClock_;
   std::vector<std::unique_ptr<EngineService>> services_;
+  static size_t NextServiceSlot();
+  template <class T>
+  static size_t ServiceSlot() {
+    static const size_t slot = NextServiceSlot();
+    return slot;
+  }
+  mutable std::vector<void*> serviceCache_;  // by ServiceSlot: the service found for that type
+  bool freeingServices_ = false;
 
   struct Registered {
     int buildIndex;
