@@ -199,8 +199,8 @@ class Engine {
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<std::shared_ptr<CoroutineState>> coroutines_;
-  bool coroutinesFinished_ = false;
-  bool componentsDropped_ = false;  // components_ holds nulls to squeeze out  // some in coroutines_ have finished and wait to be dropped
+  bool coroutinesFinished_ = false;  // some in coroutines_ have finished and wait to be dropped
+  bool componentsDropped_ = false;   // components_ holds nulls to squeeze out
 
   long long objectsCreated_ = 0;
   std::chrono::steady_clock::duration frameWait_{};

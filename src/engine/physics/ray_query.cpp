@@ -118,8 +118,11 @@ void RayQuery::TestBox(const btCollisionObject* object, int child, const btBoxSh
 void RayQuery::Record(Collider* c, btScalar fraction, const btVector3& normal) {
   if (!(fraction < closest_)) return;
   const Found found{c, fraction, FromBt(normal.normalized())};
-  if (all_) all_->push_back(found);
-  else closest_ = fraction;
+  if (all_) {
+    all_->push_back(found);
+  } else {
+    closest_ = fraction;
+  }
   if (!hit_ || fraction < nearest_.fraction) nearest_ = found;
   hit_ = true;
 }

@@ -88,9 +88,9 @@ std::shared_ptr<Font> Font::DefaultBold() {
   static std::shared_ptr<Font> chosen;
   if (lookedIn != Application::assetsPath()) {
     lookedIn = Application::assetsPath();
-    chosen = FirstLoaded({*lookedIn / "fonts/DejaVuSans-Bold.ttf",
-                          "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/system/fonts/Roboto-Bold.ttf",
-                          "/system/fonts/DroidSans-Bold.ttf"});
+    chosen =
+        FirstLoaded({*lookedIn / "fonts/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                     "/system/fonts/Roboto-Bold.ttf", "/system/fonts/DroidSans-Bold.ttf"});
   }
   return chosen ? chosen : Default();
 }
