@@ -26,7 +26,7 @@ double AsShortestDouble(float value) {
 
 }  // namespace
 
-std::string BuildReport(engine::Engine& engine, long long frames, const FrameStats& stats) {
+std::string BuildReport(engine::Engine& engine, long long frames, const FrameStats& stats, const FrameStats& work) {
   nlohmann::ordered_json report;
   report["frames"] = frames;
   report["scenes"] = engine.scenesVisited();
@@ -45,7 +45,11 @@ std::string BuildReport(engine::Engine& engine, long long frames, const FrameSta
   }
   report["prefs"] = prefs;
   auto round3 = [](double ms) { return std::round(ms * 1000.0) / 1000.0; };
-  report["frame_ms"] = {{"median", round3(stats.medianMs)}, {"p99", round3(stats.p99Ms)}, {"max", round3(stats.maxMs)}};
+  auto summary = [&](const FrameStats& s) {
+    return nlohmann::ordered_json{{"median", round3(s.medianMs)}, {"p99", round3(s.p99Ms)}, {"max", round3(s.maxMs)}};
+  };
+  report["frame_ms"] = summary(stats);
+  report["work_ms"] = summary(work);
   const ride::RideStats& ride = ride::RideStats::Get();
   auto round1 = [](double value) { return std::round(value * 10.0) / 10.0; };
   report["near_passes"] = ride.nearPasses;

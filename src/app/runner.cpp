@@ -187,6 +187,7 @@ int Run(const Options& options) {
   const long long headlessFrames = demo ? kDefaultDemoFrames : kDefaultHeadlessFrames;
   const long long frames = options.frames.value_or(headless ? headlessFrames : -1);
   FrameTimeStats frameTimes;
+  FrameTimeStats workTimes;
   long long ran = 0;
   while ((frames < 0 || ran < frames) && !engine.quitRequested()) {
     // The last frame of a counted run is the one the screenshot shows.
@@ -194,7 +195,9 @@ int Run(const Options& options) {
       engine::RenderService::Get().RequestScreenshot(options.screenshot);
     const auto start = std::chrono::steady_clock::now();
     engine.Frame();
-    frameTimes.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    const auto took = std::chrono::steady_clock::now() - start;
+    frameTimes.Add(std::chrono::duration<double, std::milli>(took).count());
+    workTimes.Add(std::chrono::duration<double, std::milli>(took - engine.frameWaitTime()).count());
     ++ran;
     startup.AfterFrame(engine::SceneManager::GetActiveScene().name, titleScene, ran);
   }
@@ -206,12 +209,15 @@ int Run(const Options& options) {
   engine.Shutdown();
 
   const FrameStats stats = frameTimes.Stats();
+  const FrameStats work = workTimes.Stats();
   if (!options.reportFile.empty()) {
-    if (!WriteReport(options.reportFile, BuildReport(engine, ran, stats))) return 1;
+    if (!WriteReport(options.reportFile, BuildReport(engine, ran, stats, work))) return 1;
   }
-  std::printf("Highway Throttle ran %lld frames %s in %s; frame time median %.3f ms, p99 %.3f ms, max %.3f ms\n", ran,
-              headless ? "headless" : "in a window", engine::SceneManager::GetActiveScene().name.c_str(),
-              stats.medianMs, stats.p99Ms, stats.maxMs);
+  std::printf(
+      "Highway Throttle ran %lld frames %s in %s; frame time median %.3f ms, p99 %.3f ms, max %.3f ms; work "
+      "median %.3f ms, p99 %.3f ms, max %.3f ms\n",
+      ran, headless ? "headless" : "in a window", engine::SceneManager::GetActiveScene().name.c_str(), stats.medianMs,
+      stats.p99Ms, stats.maxMs, work.medianMs, work.p99Ms, work.maxMs);
   const ride::RideStats& ride = ride::RideStats::Get();
   if (demo || ride.distance > 0.0) {
     std::printf(

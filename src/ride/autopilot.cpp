@@ -67,9 +67,11 @@ bool VideoOnScreen() {
 
 // The box around a traffic vehicle's solid colliders (its near-pass volume and side sensors are
 // triggers), or a car's size when it has none.
-void MeasureVehicle(GameObject* object, const engine::Vector3& at, float& halfWidth, float& halfLength) {
+void MeasureVehicle(GameObject* object, const engine::Vector3& at, float& halfWidth, float& halfLength,
+                    std::vector<engine::Collider*>& colliders) {
   bool any = false;
-  for (engine::Collider* c : object->GetComponentsInChildren<engine::Collider>()) {
+  object->GetComponentsInChildren(colliders);
+  for (engine::Collider* c : colliders) {
     if (c->isTrigger()) continue;
     const engine::Bounds b = c->bounds();
     const float w = std::max(std::fabs(b.max().x - at.x), std::fabs(at.x - b.min().x));
@@ -118,10 +120,12 @@ void Autopilot::Look(const BikeController& bike) {
   cruise_ = std::max(cruise_, bike.currentSpeed);
   lastLook_ = now;
 
-  std::vector<Vehicle> seen;
+  std::vector<Vehicle>& seen = seen_;
+  seen.clear();
   roadLeft_ = -1e9f;
   roadRight_ = 1e9f;
-  for (GameObject* object : GameObject::FindGameObjectsWithTag("Traffic Car")) {
+  GameObject::FindGameObjectsWithTag("Traffic Car", objects_);
+  for (GameObject* object : objects_) {
     // A vehicle's child colliders carry its tag too; the body is the vehicle.
     auto* body = object->GetComponent<engine::Rigidbody>();
     if (!body || !object->activeInHierarchy()) continue;
@@ -132,15 +136,16 @@ void Autopilot::Look(const BikeController& bike) {
     v.x = p.x;
     v.z = p.z;
     v.speed = body->velocity().z;
-    MeasureVehicle(object, p, v.halfWidth, v.halfLength);
+    MeasureVehicle(object, p, v.halfWidth, v.halfLength, colliders_);
     for (const Vehicle& before : traffic_) {
       if (before.object.get() == object && dt > 0.0f) v.sideSpeed = (v.x - before.x) / dt;
     }
     seen.push_back(v);
   }
-  traffic_ = std::move(seen);
+  traffic_.swap(seen);
 
-  for (GameObject* edge : GameObject::FindGameObjectsWithTag("Road")) {
+  GameObject::FindGameObjectsWithTag("Road", objects_);
+  for (GameObject* edge : objects_) {
     auto* collider = edge->GetComponent<engine::Collider>();
     if (!collider || collider->isTrigger()) continue;
     const engine::Bounds b = collider->bounds();

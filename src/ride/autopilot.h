@@ -14,6 +14,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 
+namespace engine {
+class Collider;
+}
+
 namespace ride {
 
 class BikeController;
@@ -63,6 +67,10 @@ class Autopilot : public engine::Component {
   float NearPassBonus(const BikeController& bike, float x) const;
 
   std::vector<Vehicle> traffic_;
+  // Lists of each look, kept so that looking allocates nothing.
+  std::vector<Vehicle> seen_;
+  std::vector<engine::GameObject*> objects_;
+  std::vector<engine::Collider*> colliders_;
   float roadLeft_ = -7.0f, roadRight_ = 7.0f;
   // The fastest the bike has gone on this ride: the speed the rider means to ride at.
   float cruise_ = 0.0f;

@@ -2,7 +2,8 @@
 // Tallies of what happened on the road during this run of the game, over every ride: the run report
 // and the autopilot read them. The components where each event happens count it.
 
-#include <deque>
+#include <array>
+#include <cstddef>
 
 namespace ride {
 
@@ -35,8 +36,12 @@ struct RideStats {
     double time;
     double distance;
   };
-  // Points of the last hundred units, one per unit travelled (so a stuck bike adds none).
-  std::deque<Mark> marks_;
+  // Points of the last hundred units, one per unit travelled (so a stuck bike adds none), in a
+  // ring with room for all of them: the tally runs every frame and allocates nothing.
+  static constexpr size_t kMarks = 128;
+  std::array<Mark, kMarks> marks_{};
+  size_t firstMark_ = 0;
+  size_t markCount_ = 0;
   double time_ = 0.0;
 };
 

@@ -58,6 +58,11 @@ TEST_F(HeadlessRun, ReportsFramesScenesAndFrameTimes) {
   EXPECT_TRUE(j["prefs"].is_object());
   for (const char* k : {"median", "p99", "max"}) EXPECT_TRUE(j["frame_ms"][k].is_number()) << k;
   EXPECT_LE(j["frame_ms"]["median"].get<double>(), j["frame_ms"]["max"].get<double>());
+  // Headless frames are never paced, so their work is their whole wall time.
+  for (const char* k : {"median", "p99", "max"}) {
+    ASSERT_TRUE(j["work_ms"][k].is_number()) << k;
+    EXPECT_DOUBLE_EQ(j["work_ms"][k].get<double>(), j["frame_ms"][k].get<double>()) << k;
+  }
   EXPECT_TRUE(std::filesystem::exists(dir / "data" / "prefs.db"));
   EXPECT_TRUE(std::filesystem::exists(dir / "data" / "highway-throttle.log"));
 }

@@ -117,10 +117,10 @@ void AnimationMixer::Advance(AnimationState& state, float dt) {
   }
 }
 
-AnimationMixer::Pose* AnimationMixer::FindPose(std::vector<Pose>& poses, const std::string& path,
+AnimationMixer::Pose* AnimationMixer::FindPose(std::vector<Pose>& poses, size_t count, const std::string& path,
                                                AnimatedChannel channel) {
-  for (auto& p : poses) {
-    if (p.path == path && p.channel == channel) return &p;
+  for (size_t i = 0; i < count && i < poses.size(); ++i) {
+    if (poses[i].path == path && poses[i].channel == channel) return &poses[i];
   }
   return nullptr;
 }
@@ -133,7 +133,7 @@ void AnimationMixer::CaptureBase(Transform& root) {
   base_.clear();
   for (auto& s : states_) {
     for (const AnimationCurve& c : s->clip().curves()) {
-      if (FindPose(base_, c.path, c.channel)) continue;
+      if (FindPose(base_, base_.size(), c.path, c.channel)) continue;
       const Transform* t = Target(root, c.path);
       if (!t) continue;
       Pose p{c.path, c.channel};
@@ -146,16 +146,21 @@ void AnimationMixer::CaptureBase(Transform& root) {
 }
 
 void AnimationMixer::Update(float dt, Transform& root) {
-  std::vector<Pose> poses;
+  posesUsed_ = 0;
   for (auto& s : states_) {
     if (!s->enabled) continue;
     Advance(*s, dt);
     if (s->weight <= 0.0f) continue;
     for (const AnimationCurve& c : s->clip().curves()) {
-      Pose* p = FindPose(poses, c.path, c.channel);
+      Pose* p = FindPose(poses_, posesUsed_, c.path, c.channel);
       if (!p) {
-        poses.push_back({c.path, c.channel});
-        p = &poses.back();
+        if (posesUsed_ == poses_.size()) poses_.emplace_back();
+        p = &poses_[posesUsed_++];
+        p->path = c.path;
+        p->channel = c.channel;
+        p->vector = Vector3(0.0f);
+        p->rotation = Quaternion(1, 0, 0, 0);
+        p->weight = 0.0f;
       }
       const float share = s->weight / (p->weight + s->weight);
       if (c.channel == AnimatedChannel::Rotation) {
@@ -167,20 +172,22 @@ void AnimationMixer::Update(float dt, Transform& root) {
     }
   }
   // Whatever share the states leave (while fading in from rest) stays with the starting pose.
-  for (Pose& p : poses) {
-    const Pose* base = FindPose(base_, p.path, p.channel);
+  for (size_t i = 0; i < posesUsed_; ++i) {
+    Pose& p = poses_[i];
+    const Pose* base = FindPose(base_, base_.size(), p.path, p.channel);
     if (!base || p.weight >= 1.0f) continue;
     p.rotation = Slerp(base->rotation, p.rotation, p.weight);
     p.vector = Lerp(base->vector, p.vector, p.weight);
   }
-  Write(poses, root);
+  Write(root);
   for (auto& s : states_) {
     if (s->finished_) Rest(*s);
   }
 }
 
-void AnimationMixer::Write(const std::vector<Pose>& poses, Transform& root) {
-  for (const Pose& p : poses) {
+void AnimationMixer::Write(Transform& root) {
+  for (size_t i = 0; i < posesUsed_; ++i) {
+    const Pose& p = poses_[i];
     Transform* t = Target(root, p.path);
     if (!t) {
       if (reportedMissing_.insert(p.path).second) {

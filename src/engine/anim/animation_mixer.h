@@ -79,12 +79,17 @@ class AnimationMixer {
   void CaptureBase(Transform& root);
   // The animated object for path "", else the child at that path.
   static Transform* Target(Transform& root, const std::string& path);
-  static Pose* FindPose(std::vector<Pose>& poses, const std::string& path, AnimatedChannel channel);
-  void Write(const std::vector<Pose>& poses, Transform& root);
+  // Among the first `count` poses.
+  static Pose* FindPose(std::vector<Pose>& poses, size_t count, const std::string& path, AnimatedChannel channel);
+  void Write(Transform& root);
 
   std::vector<std::unique_ptr<AnimationState>> states_;
   // The pose when the last cross-fade began: it fills whatever share the states leave.
   std::vector<Pose> base_;
+  // This frame's blended pose: the first posesUsed_ entries; the rest keep their storage (the
+  // path strings) for later frames, so a steady animation allocates nothing.
+  std::vector<Pose> poses_;
+  size_t posesUsed_ = 0;
   std::set<std::string> reportedMissing_;
 };
 

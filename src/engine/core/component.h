@@ -77,8 +77,10 @@ class Component : public Object {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
-  bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
-  bool destroyed_ = false;      // Destroy was called (takes effect at the end of the frame)
+  bool enabledCalled_ = false;     // OnEnable ran and OnDisable has not yet
+  bool destroyed_ = false;         // Destroy was called (takes effect at the end of the frame)
+  bool startedCoroutine_ = false;  // has ever started one, so its teardown must look for them
+  size_t registryIndex_ = 0;       // where the engine's registry lists it
   std::map<std::string, MessageHandler> messages_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 #include "engine/core/application.h"
@@ -51,11 +52,18 @@ Engine::~Engine() {
   coroutines_.clear();
   // One at a time, in place: a service that reaches for another while it goes finds the rest
   // still there, and one made by that reach is freed in turn.
+  freeingServices_ = true;
+  serviceCache_.clear();
   for (size_t i = 0; i < services_.size(); ++i) services_[i].reset();
   services_.clear();
   MessageQueue::Instance().Clear();
   Log::SetFile({});
   if (g_current == this) g_current = nullptr;
+}
+
+size_t Engine::NextServiceSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
 }
 
 void Engine::AddService(std::unique_ptr<EngineService> service) { services_.push_back(std::move(service)); }
@@ -100,6 +108,7 @@ void Engine::Frame() {
 
 void Engine::AdvanceClocks() {
   const auto now = std::chrono::steady_clock::now();
+  frameWait_ = {};
   double unscaled;
   if (config_.fixedFrameTime > 0.0) {
     unscaled = config_.fixedFrameTime;
@@ -163,6 +172,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
   Scene* target = parent ? parent->gameObject()->scene_ : (buildTarget_ ? buildTarget_ : activeScene_.get());
   auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
   GameObject* raw = object.get();
+  ++objectsCreated_;
   raw->scene_ = target;
   if (parent) {
     raw->transform_.parent_ = parent;
@@ -173,6 +183,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
 }
 
 void Engine::RegisterComponent(Component* c) {
+  c->registryIndex_ = components_.size();
   components_.push_back(c);
   if (!constructionScopes_.empty()) {
     constructionScopes_.back()->push_back(c);
@@ -326,9 +337,19 @@ void Engine::TearDownComponent(Component* c) {
   if (c->awoken_) c->OnDestroy();
   StopCoroutinesOf(c);
   ForEachService([&](EngineService& s) { s.OnComponentDestroyed(c); });
-  std::erase(pendingStart_, c);
-  auto it = std::find(components_.begin(), components_.end(), c);
-  if (it != components_.end()) *it = nullptr;
+  if (!pendingStart_.empty()) std::erase(pendingStart_, c);
+  // By its index, not a search: a scene's unload tears down thousands.
+  if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c) {
+    components_[c->registryIndex_] = nullptr;
+    componentsDropped_ = true;
+  }
+}
+
+void Engine::CompactComponents() {
+  if (!componentsDropped_) return;
+  componentsDropped_ = false;
+  std::erase(components_, nullptr);
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
 }
 
 void Engine::TearDown(GameObject* object) {
@@ -369,7 +390,7 @@ void Engine::DestroyMarked() {
       if (GameObject* o = ref.get()) TearDown(o);
     }
   }
-  std::erase(components_, nullptr);
+  CompactComponents();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -54,10 +54,20 @@ class Engine {
   // Services may be added while others run their hooks, even while the engine frees them (a
   // service made on first use). They are freed in the order they were added.
   void AddService(std::unique_ptr<EngineService> service);
+  // Asked many times a frame (every input query asks for the input service), so a service once
+  // found is remembered by its type until the engine starts freeing them.
   template <class T>
   T* GetService() const {
+    const size_t slot = ServiceSlot<T>();
+    if (slot < serviceCache_.size() && serviceCache_[slot]) return static_cast<T*>(serviceCache_[slot]);
     for (auto& s : services_) {
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+      if (auto* t = dynamic_cast<T*>(s.get())) {
+        if (!freeingServices_) {
+          if (serviceCache_.size() <= slot) serviceCache_.resize(slot + 1, nullptr);
+          serviceCache_[slot] = t;
+        }
+        return t;
+      }
     }
     return nullptr;
   }
@@ -66,6 +76,12 @@ class Engine {
   const EngineConfig& config() const { return config_; }
   // Names of the scenes made active, in order (for run reports).
   const std::vector<std::string>& scenesVisited() const { return scenesVisited_; }
+  // Time a service spent waiting on purpose during this frame (the frame pacer's sleep), so a run
+  // can tell the frame's work from its pacing.
+  void AddWaitTime(std::chrono::steady_clock::duration wait) { frameWait_ += wait; }
+  std::chrono::steady_clock::duration frameWaitTime() const { return frameWait_; }
+  // Objects made since the engine began (tests and benchmarks tell steady frames by it).
+  long long objectsCreated() const { return objectsCreated_; }
 
   // Scenes.
   void RegisterScene(const std::string& name, int buildIndex, SceneBuilder builder);
@@ -138,6 +154,8 @@ class Engine {
   void DestroyMarked();
   void TearDown(GameObject* object);
   void TearDownComponent(Component* c);
+  // Squeezes the torn-down components out of the registry and renumbers the rest.
+  void CompactComponents();
   void Awaken(Component* c);
   void EnableIfReady(Component* c);
   void DisableIfEnabled(Component* c);
@@ -151,6 +169,14 @@ class Engine {
   std::chrono::steady_clock::time_point startClock_;
   std::chrono::steady_clock::time_point lastFrameClock_;
   std::vector<std::unique_ptr<EngineService>> services_;
+  static size_t NextServiceSlot();
+  template <class T>
+  static size_t ServiceSlot() {
+    static const size_t slot = NextServiceSlot();
+    return slot;
+  }
+  mutable std::vector<void*> serviceCache_;  // by ServiceSlot: the service found for that type
+  bool freeingServices_ = false;
 
   struct Registered {
     int buildIndex;
@@ -173,7 +199,11 @@ class Engine {
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<std::shared_ptr<CoroutineState>> coroutines_;
+  bool coroutinesFinished_ = false;  // some in coroutines_ have finished and wait to be dropped
+  bool componentsDropped_ = false;   // components_ holds nulls to squeeze out
 
+  long long objectsCreated_ = 0;
+  std::chrono::steady_clock::duration frameWait_{};
   bool quitRequested_ = false;
   bool shutDown_ = false;
   bool paused_ = false;

@@ -26,6 +26,7 @@ CoroutineHandle Engine::StartCoroutine(Component* owner, Coroutine routine) {
   auto state = std::make_shared<CoroutineState>();
   state->handle = routine.Release();
   state->owner = owner;
+  owner->startedCoroutine_ = true;
   coroutines_.push_back(state);
   Resume(state);
   return CoroutineHandle(state);
@@ -46,6 +47,7 @@ void Engine::FinishRoutine(const std::shared_ptr<CoroutineState>& state) {
     return;
   }
   state->finished = true;
+  coroutinesFinished_ = true;
   if (state->handle) state->handle.destroy();
   state->handle = nullptr;
 }
@@ -55,6 +57,7 @@ void Engine::StopCoroutine(const CoroutineHandle& handle) {
 }
 
 void Engine::StopCoroutinesOf(const Component* owner) {
+  if (!owner->startedCoroutine_) return;
   for (auto& st : coroutines_) {
     if (st->owner == owner) FinishRoutine(st);
   }
@@ -78,14 +81,20 @@ bool Engine::WaitIsOver(const WaitState& w) const {
 }
 
 void Engine::ResumeCoroutines(WaitState::Kind phase) {
+  // Every coroutine is looked at in each of a frame's passes, most of them to wait on: only one
+  // that resumes is held by a copy of its handle (a resumed one may start others and grow the list).
   const size_t n = coroutines_.size();
   for (size_t i = 0; i < n; ++i) {
-    std::shared_ptr<CoroutineState> st = coroutines_[i];
-    if (st->finished || st->running) continue;
-    const WaitState& w = st->handle.promise().wait;
+    const CoroutineState& look = *coroutines_[i];
+    if (look.finished || look.running) continue;
+    const WaitState& w = look.handle.promise().wait;
     const bool inPhase = phase == WaitState::Kind::NextFrame ? ResumesAfterUpdate(w.kind) : w.kind == phase;
-    if (inPhase && WaitIsOver(w)) Resume(st);
+    if (!inPhase || !WaitIsOver(w)) continue;
+    const std::shared_ptr<CoroutineState> st = coroutines_[i];
+    Resume(st);
   }
+  if (!coroutinesFinished_) return;
+  coroutinesFinished_ = false;
   std::erase_if(coroutines_, [](const std::shared_ptr<CoroutineState>& s) { return s->finished; });
 }
 

@@ -123,7 +123,7 @@ void Engine::UnloadScene(std::unique_ptr<Scene> scene) {
     o->transform_.children_.clear();
   }
   scene->objects_.clear();
-  std::erase(components_, nullptr);
+  CompactComponents();
   if (wasLoaded && !info.name.empty()) {
     auto listeners = listeners_;
     for (auto& l : listeners) {

@@ -91,11 +91,16 @@ GameObject* GameObject::FindWithTag(std::string_view t) {
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) {
   std::vector<GameObject*> out;
+  FindGameObjectsWithTag(t, out);
+  return out;
+}
+
+void GameObject::FindGameObjectsWithTag(std::string_view t, std::vector<GameObject*>& out) {
+  out.clear();
   ForEachFindable([&](GameObject* o) {
     if (o->tag == t) out.push_back(o);
     return false;
   });
-  return out;
 }
 
 void Destroy(GameObject* object, float delaySeconds) {

@@ -50,6 +50,9 @@ class GameObject : public Object {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // The same into `out` (cleared first), so a caller asking every frame can keep one list.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // Calls the receivers registered under `method` on this object's components, now.
@@ -60,6 +63,8 @@ class GameObject : public Object {
   static GameObject* Find(std::string_view name);
   static GameObject* FindWithTag(std::string_view tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+  // The same into `out` (cleared first).
+  static void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out);
 
  private:
   friend class Engine;

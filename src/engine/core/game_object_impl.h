@@ -45,15 +45,26 @@ T* GameObject::GetComponentInParent() const {
 template <class T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy()) return;
-  for (auto* c : GetComponents<T>()) out.push_back(c);
+  for (auto& c : components_) {
+    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  }
   for (Transform* child : transform_.children()) child->gameObject()->CollectInChildren(out, includeInactive);
 }
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-  std::vector<T*> all;
-  CollectInChildren(all, includeInactive);
-  return all.empty() ? nullptr : all.front();
+  if (!includeInactive && !activeInHierarchy()) return nullptr;
+  if (T* own = GetComponent<T>()) return own;
+  for (Transform* child : transform_.children()) {
+    if (T* found = child->gameObject()->template GetComponentInChildren<T>(includeInactive)) return found;
+  }
+  return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  out.clear();
+  CollectInChildren(out, includeInactive);
 }
 
 template <class T>

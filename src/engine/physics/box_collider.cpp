@@ -19,6 +19,8 @@ std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(const Vector3& scale) c
   return std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
 }
 
+Vector3 BoxCollider::HalfExtents(const Vector3& scale) const { return glm::abs(size_ * scale * 0.5f); }
+
 float BoxCollider::Volume(const Vector3& scale) const {
   const Vector3 s = size_ * scale;
   return s.x * s.y * s.z;

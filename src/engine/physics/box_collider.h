@@ -12,6 +12,7 @@ class BoxCollider : public Collider {
 
  protected:
   std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale) const override;
+  Vector3 HalfExtents(const Vector3& scale) const override;
   float Volume(const Vector3& scale) const override;
 
  private:

@@ -48,6 +48,14 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(const Vector3& scal
   }
 }
 
+Vector3 CapsuleCollider::HalfExtents(const Vector3& scale) const {
+  float radius = 0, straight = 0;
+  Scaled(scale, radius, straight);
+  Vector3 half(radius);
+  half[direction_] += straight * 0.5f;
+  return half;
+}
+
 float CapsuleCollider::Volume(const Vector3& scale) const {
   float radius = 0, straight = 0;
   Scaled(scale, radius, straight);

@@ -45,9 +45,12 @@ Bounds Collider::bounds() const {
   Vector3 pos, scale;
   Quaternion rot;
   WorldPose(pos, rot, scale);
-  btVector3 lo, hi;
-  MakeShape(scale)->getAabb(bullet::MakeTransform(pos, rot), lo, hi);
-  return Bounds::FromMinMax(bullet::FromBt(lo), bullet::FromBt(hi));
+  // The shape's box turned into world axes, as Bullet bounds a shape, without making one.
+  const glm::mat3 turn = glm::mat3_cast(rot);
+  const Vector3 half = HalfExtents(scale);
+  Vector3 extent(0.0f);
+  for (int axis = 0; axis < 3; ++axis) extent += glm::abs(turn[axis]) * half[axis];
+  return {pos, extent * 2.0f};
 }
 
 bool Collider::PoseInBody(const Rigidbody* body, Vector3& pos, Quaternion& rot, Vector3& scale) const {

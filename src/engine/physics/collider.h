@@ -37,6 +37,8 @@ class Collider : public Component {
   // The Bullet shape at this absolute world scale, centred on center().
   virtual std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale) const = 0;
   virtual float Volume(const Vector3& scale) const = 0;
+  // Half the size of that shape's own box, in the shape's axes (what Bullet's box of it would be).
+  virtual Vector3 HalfExtents(const Vector3& scale) const = 0;
   // Dimension setters call this so the world rebuilds the shape before the next step or query.
   void ShapeChanged();
 

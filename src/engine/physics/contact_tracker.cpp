@@ -33,7 +33,8 @@ size_t ContactTracker::KeyHash::operator()(const Key& k) const {
 
 void ContactTracker::Collect(const PhysicsWorld& world, btCollisionDispatcher& dispatcher) {
   ++step_;
-  std::vector<Event> entering;
+  std::vector<Event>& entering = entering_;
+  entering.clear();
   const int count = dispatcher.getNumManifolds();
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -47,7 +48,20 @@ void ContactTracker::Collect(const PhysicsWorld& world, btCollisionDispatcher& d
     const bool swapped = std::less<Collider*>()(c1, c0);
     const Key key{swapped ? c1 : c0, swapped ? c0 : c1};
 
-    auto [it, inserted] = pairs_.try_emplace(key);
+    auto it = pairs_.find(key);
+    bool inserted = it == pairs_.end();
+    if (inserted) {
+      // A node of an ended pair is used again: pairs begin and end all the time as traffic passes.
+      if (spareNodes_.empty()) {
+        it = pairs_.try_emplace(key).first;
+      } else {
+        auto node = std::move(spareNodes_.back());
+        spareNodes_.pop_back();
+        node.key() = key;
+        node.mapped() = Pair{};
+        it = pairs_.insert(std::move(node)).position;
+      }
+    }
     Pair& pair = it->second;
     if (!inserted && pair.trigger != trigger) {
       // The collider turned into a trigger (or back) while touching: one contact ends, the other begins.
@@ -78,14 +92,15 @@ void ContactTracker::Collect(const PhysicsWorld& world, btCollisionDispatcher& d
 
   // Exits go first, so that a sensor left by one car and entered by another in the same step
   // ends up occupied.
-  std::vector<std::pair<long long, Event>> ended;
+  std::vector<std::pair<long long, Event>>& ended = ended_;
+  ended.clear();
   for (auto it = pairs_.begin(); it != pairs_.end();) {
     if (it->second.seen == step_) {
       ++it;
       continue;
     }
     ended.push_back(ExitOf(it->first, it->second));
-    it = pairs_.erase(it);
+    it = Retire(it);
   }
   // The map's order depends on addresses; exits go out in the order their pairs began.
   std::sort(ended.begin(), ended.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
@@ -93,8 +108,19 @@ void ContactTracker::Collect(const PhysicsWorld& world, btCollisionDispatcher& d
   for (auto& e : entering) events_.push_back(std::move(e));
 }
 
+ContactTracker::PairMap::iterator ContactTracker::Retire(PairMap::iterator it) {
+  auto next = std::next(it);
+  auto node = pairs_.extract(it);
+  // The node keeps the handles of the pair's colliders; let go of them now.
+  node.mapped() = Pair{};
+  spareNodes_.push_back(std::move(node));
+  return next;
+}
+
 void ContactTracker::Dispatch() {
-  std::vector<Event> events;
+  // Swapped with a spare list so that callbacks may collect again; both keep their storage.
+  std::vector<Event>& events = dispatching_;
+  events.clear();
   events.swap(events_);
   for (const Event& e : events) {
     if (e.enter) {
@@ -105,6 +131,7 @@ void ContactTracker::Dispatch() {
     }
     Send(e);
   }
+  events.clear();
 }
 
 void ContactTracker::Forget(Collider* collider, bool sendExits) {
@@ -115,7 +142,7 @@ void ContactTracker::Forget(Collider* collider, bool sendExits) {
       continue;
     }
     if (sendExits && it->second.announced) ended.push_back(ExitOf(it->first, it->second));
-    it = pairs_.erase(it);
+    it = Retire(it);
   }
   std::sort(ended.begin(), ended.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
   for (auto& e : ended) Send(e.second);
@@ -123,6 +150,7 @@ void ContactTracker::Forget(Collider* collider, bool sendExits) {
 
 void ContactTracker::Clear() {
   pairs_.clear();
+  spareNodes_.clear();
   events_.clear();
 }
 
@@ -134,15 +162,23 @@ void ContactTracker::Send(const Event& e) {
   Deliver(b, a, e, false);
 }
 
+std::vector<Ref<Component>>& ContactTracker::Receivers() {
+  static std::vector<Ref<Component>> receivers;
+  return receivers;
+}
+
 void ContactTracker::Deliver(Collider* self, Collider* other, const Event& e, bool fromA) {
   GameObject* objects[2] = {self->gameObject(), nullptr};
   if (self->body_ && self->body_->gameObject() != objects[0]) objects[1] = self->body_->gameObject();
   // Receivers are fixed before the first call, so components added by a callback wait for the next event.
-  std::vector<Ref<Component>> receivers;
+  // They go on one shared list; a callback that causes events of its own stacks its receivers above.
+  std::vector<Ref<Component>>& receivers = Receivers();
+  const size_t first = receivers.size();
   for (GameObject* o : objects) {
     if (!o) continue;
     for (auto& c : o->components()) receivers.emplace_back(c.get());
   }
+  const size_t last = receivers.size();
 
   Collision collision;
   if (!e.trigger) {
@@ -158,8 +194,8 @@ void ContactTracker::Deliver(Collider* self, Collider* other, const Event& e, bo
       }
     }
   }
-  for (auto& ref : receivers) {
-    Component* c = ref.get();
+  for (size_t i = first; i < last; ++i) {
+    Component* c = receivers[i].get();
     if (!c || !c->isActiveAndEnabled()) continue;
     if (e.trigger) {
       e.enter ? c->OnTriggerEnter(other) : c->OnTriggerExit(other);
@@ -167,6 +203,7 @@ void ContactTracker::Deliver(Collider* self, Collider* other, const Event& e, bo
       e.enter ? c->OnCollisionEnter(collision) : c->OnCollisionExit(collision);
     }
   }
+  receivers.resize(first);
 }
 
 }  // namespace engine

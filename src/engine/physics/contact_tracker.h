@@ -22,6 +22,7 @@ class btCollisionDispatcher;
 namespace engine {
 
 class Collider;
+class Component;
 class PhysicsWorld;
 
 class ContactTracker {
@@ -64,9 +65,19 @@ class ContactTracker {
   static std::pair<long long, Event> ExitOf(const Key& key, const Pair& pair);
   static void Send(const Event& e);
   static void Deliver(Collider* self, Collider* other, const Event& e, bool fromA);
+  static std::vector<Ref<Component>>& Receivers();
 
-  std::unordered_map<Key, Pair, KeyHash> pairs_;
+  using PairMap = std::unordered_map<Key, Pair, KeyHash>;
+  // Removes a pair, keeping its node for the next pair that begins.
+  PairMap::iterator Retire(PairMap::iterator it);
+
+  PairMap pairs_;
+  std::vector<PairMap::node_type> spareNodes_;
   std::vector<Event> events_;
+  // Scratch of each step, kept so that a steady step allocates nothing.
+  std::vector<Event> entering_;
+  std::vector<std::pair<long long, Event>> ended_;
+  std::vector<Event> dispatching_;
   long long step_ = 0;
   long long nextOrder_ = 0;
 };

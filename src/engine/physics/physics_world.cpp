@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -42,6 +41,16 @@ constexpr int kMask = btBroadphaseProxy::AllFilter;
 // dropped by PairNearCallback before any shape test.
 constexpr btScalar kBroadphasePrediction = 1;
 
+// Bullet's pools of contact manifolds and pair algorithms; past them it takes from the heap. Its
+// default of 4096 each keeps 4.4 MB written to; a ride with a hundred vehicles alive touches a few
+// hundred pairs at once.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  return info;
+}
+
 // Bullet's object boxes already reach the contact-breaking distance (0.02) beyond the shapes, so
 // two boxes apart mean shapes farther apart than a contact or overlap lasts: the pair's points
 // end, as the shape test would end them, without running it.
@@ -71,7 +80,7 @@ void PhysicsWorld::SwapRemove(std::vector<T*>& list, T* item) {
 }
 
 PhysicsWorld::PhysicsWorld()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -349,7 +358,8 @@ bool PhysicsWorld::LayersCollide(int layer1, int layer2) const {
 // The step.
 
 void PhysicsWorld::SyncBeforeStep(float h) {
-  std::vector<Collider*> rebuild;
+  std::vector<Collider*>& rebuild = rebuild_;
+  rebuild.clear();
   for (Rigidbody* b : bodies_) b->SyncFromTransforms(h, rebuild);
   for (Collider* c : colliders_) {
     if (!c->bound_ || c->body_) continue;
@@ -380,14 +390,19 @@ void PhysicsWorld::PhysicsStep(float dt) {
   Flush();
   SyncBeforeStep(dt);
   if (!wheels_.empty()) {
-    std::unordered_map<const Rigidbody*, int> wheelsPerBody;
-    std::vector<Rigidbody*> owners(wheels_.size());
+    // Each body counts its own wheels in a scratch field, so the step keeps no map of its own.
+    wheelOwners_.resize(wheels_.size());
+    int unowned = 0;
     for (size_t i = 0; i < wheels_.size(); ++i) {
-      owners[i] = FindBody(wheels_[i]->transform());
-      wheelsPerBody[owners[i]]++;
+      wheelOwners_[i] = FindBody(wheels_[i]->transform());
+      if (wheelOwners_[i]) wheelOwners_[i]->wheelsThisStep_ = 0;
     }
+    for (Rigidbody* owner : wheelOwners_) (owner ? owner->wheelsThisStep_ : unowned)++;
     // Wheels call no game code, so the list cannot change during the loop.
-    for (size_t i = 0; i < wheels_.size(); ++i) wheels_[i]->Step(dt, owners[i], wheelsPerBody[owners[i]]);
+    for (size_t i = 0; i < wheels_.size(); ++i) {
+      Rigidbody* owner = wheelOwners_[i];
+      wheels_[i]->Step(dt, owner, owner ? owner->wheelsThisStep_ : unowned);
+    }
   }
   for (Rigidbody* b : bodies_) b->Integrate(dt, gravity_);
   world_->stepSimulation(dt, 0);
@@ -418,19 +433,26 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
   const bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
                            (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
 
-  RayQuery query(
-      from, to,
-      [&](const btCollisionObject* o, int child) -> Collider* {
-        Collider* c = ResolveCollider(o, child);
-        if (!c || (c->boundAsTrigger_ && !hitTriggers) || (ignoreBody && c->body_ == ignoreBody)) return nullptr;
-        const int layer = c->gameObject()->layer;
-        if (layer < 0 || layer > 31 || !((static_cast<unsigned>(layerMask) >> layer) & 1u)) return nullptr;
-        return c;
-      },
-      all != nullptr);
+  struct Filter final : RayQuery::Filter {
+    const PhysicsWorld& world;
+    int layerMask;
+    bool hitTriggers;
+    const Rigidbody* ignoreBody;
+    Filter(const PhysicsWorld& w, int mask, bool triggers, const Rigidbody* ignore)
+        : world(w), layerMask(mask), hitTriggers(triggers), ignoreBody(ignore) {}
+    Collider* Accept(const btCollisionObject* o, int child) const override {
+      Collider* c = world.ResolveCollider(o, child);
+      if (!c || (c->boundAsTrigger_ && !hitTriggers) || (ignoreBody && c->body_ == ignoreBody)) return nullptr;
+      const int layer = c->gameObject()->layer;
+      if (layer < 0 || layer > 31 || !((static_cast<unsigned>(layerMask) >> layer) & 1u)) return nullptr;
+      return c;
+    }
+  };
+  const Filter filter(*this, layerMask, hitTriggers, ignoreBody);
+  RayQuery query(from, to, filter, all ? &rayHits_ : nullptr);
   broadphase_->rayTest(from, to, query);
-  const std::vector<RayQuery::Found> hits = query.TakeHits();
-  if (hits.empty()) return false;
+  const RayQuery::Found* first = query.Finish();
+  if (!first) return false;
 
   auto make = [&](const RayQuery::Found& f) {
     RaycastHit hit;
@@ -441,10 +463,10 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     hit.rigidbody = f.collider->body_;
     return hit;
   };
-  if (nearest) *nearest = make(hits.front());
+  if (nearest) *nearest = make(*first);
   if (all) {
     all->clear();
-    for (const auto& f : hits) all->push_back(make(f));
+    for (const auto& f : rayHits_) all->push_back(make(f));
   }
   return true;
 }

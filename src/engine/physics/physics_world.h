@@ -49,6 +49,7 @@ namespace engine {
 class Collider;
 class Rigidbody;
 class Transform;
+struct RayFound;
 class WheelCollider;
 
 class PhysicsWorld : public EngineService {
@@ -121,6 +122,10 @@ class PhysicsWorld : public EngineService {
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> colliders_;
   std::vector<WheelCollider*> wheels_;
+  // Scratch of each step and ray, kept so that a steady step allocates nothing.
+  std::vector<Rigidbody*> wheelOwners_;
+  std::vector<Collider*> rebuild_;
+  std::vector<RayFound> rayHits_;
   bool bindPending_ = false;
   ContactTracker tracker_;
 

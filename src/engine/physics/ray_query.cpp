@@ -56,7 +56,7 @@ RayQuery::ShapeCast::ShapeCast(RayQuery* q) : query(q) { m_flags = btTriangleRay
 btScalar RayQuery::ShapeCast::addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {
   // A compound body names the child it hit by index; other objects are one collider.
   const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-  if (Collider* c = query->accept_(r.m_collisionObject, child)) {
+  if (Collider* c = query->filter_.Accept(r.m_collisionObject, child)) {
     query->Record(c, r.m_hitFraction,
                   normalInWorldSpace ? r.m_hitNormalLocal
                                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
@@ -65,9 +65,9 @@ btScalar RayQuery::ShapeCast::addSingleResult(btCollisionWorld::LocalRayResult& 
   return m_closestHitFraction;
 }
 
-RayQuery::RayQuery(const btVector3& from, const btVector3& to, Accept accept, bool collectAll)
-    : from_(from), delta_(to - from), fromPose_(At(from)), toPose_(At(to)), accept_(std::move(accept)),
-      all_(collectAll), cast_(this) {
+RayQuery::RayQuery(const btVector3& from, const btVector3& to, const Filter& filter, std::vector<Found>* all)
+    : from_(from), delta_(to - from), fromPose_(At(from)), toPose_(At(to)), filter_(filter), all_(all), cast_(this) {
+  if (all_) all_->clear();
   // What the broad phase needs to walk its tree along the ray.
   const btVector3 dir = delta_.normalized();
   for (int i = 0; i < 3; ++i) {
@@ -109,7 +109,7 @@ bool RayQuery::process(const btBroadphaseProxy* proxy) {
 }
 
 void RayQuery::TestBox(const btCollisionObject* object, int child, const btBoxShape& box, const btTransform& pose) {
-  Collider* c = accept_(object, child);
+  Collider* c = filter_.Accept(object, child);
   btScalar fraction;
   btVector3 normal;
   if (c && EnterBox(pose, box.getHalfExtentsWithMargin(), from_, delta_, fraction, normal)) Record(c, fraction, normal);
@@ -117,16 +117,30 @@ void RayQuery::TestBox(const btCollisionObject* object, int child, const btBoxSh
 
 void RayQuery::Record(Collider* c, btScalar fraction, const btVector3& normal) {
   if (!(fraction < closest_)) return;
-  if (!all_) {
-    hits_.clear();
+  const Found found{c, fraction, FromBt(normal.normalized())};
+  if (all_) {
+    all_->push_back(found);
+  } else {
     closest_ = fraction;
   }
-  hits_.push_back({c, fraction, FromBt(normal.normalized())});
+  if (!hit_ || fraction < nearest_.fraction) nearest_ = found;
+  hit_ = true;
 }
 
-std::vector<RayQuery::Found> RayQuery::TakeHits() {
-  std::stable_sort(hits_.begin(), hits_.end(), [](const Found& a, const Found& b) { return a.fraction < b.fraction; });
-  return std::move(hits_);
+const RayQuery::Found* RayQuery::Finish() {
+  if (all_) {
+    // Insertion sort: stable (equal fractions keep the order the broad phase met them) and, unlike
+    // std::stable_sort, without a scratch buffer; a ray rarely crosses more than a few colliders.
+    std::vector<Found>& hits = *all_;
+    for (size_t i = 1; i < hits.size(); ++i) {
+      const Found f = hits[i];
+      size_t j = i;
+      for (; j > 0 && f.fraction < hits[j - 1].fraction; --j) hits[j] = hits[j - 1];
+      hits[j] = f;
+    }
+    return hits.empty() ? nullptr : &hits.front();
+  }
+  return hit_ ? &nearest_ : nullptr;
 }
 
 }  // namespace engine

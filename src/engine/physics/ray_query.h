@@ -5,7 +5,6 @@
 // thousand units long misses, or comes back with a tilted normal). Other shapes keep the GJK
 // cast, which lands on the surface where Bullet's default cast is off by millimetres on long rays.
 
-#include <functional>
 #include <vector>
 
 #include "engine/physics/bullet_math.h"
@@ -14,21 +13,32 @@ namespace engine {
 
 class Collider;
 
+struct RayFound {
+  Collider* collider;
+  float fraction;  // along the ray, 0 at its origin and 1 at its far end
+  Vector3 normal;
+};
+
 class RayQuery : public btBroadphaseRayCallback {
  public:
-  // The collider a Bullet object (and, for a body, its compound child) stands for, or null to skip it.
-  using Accept = std::function<Collider*(const btCollisionObject*, int child)>;
-  struct Found {
-    Collider* collider;
-    float fraction;  // along the ray, 0 at its origin and 1 at its far end
-    Vector3 normal;
-  };
+  // Decides which colliders the ray may hit; called for every candidate, so it must not allocate.
+  class Filter {
+   public:
+    // The collider a Bullet object (and, for a body, its compound child) stands for, or null to skip it.
+    virtual Collider* Accept(const btCollisionObject* object, int child) const = 0;
 
-  RayQuery(const btVector3& from, const btVector3& to, Accept accept, bool collectAll);
+   protected:
+    ~Filter() = default;
+  };
+  using Found = RayFound;
+
+  // With `all`, every hit is gathered there (cleared first; its capacity is kept from ray to ray);
+  // without, only the nearest is kept.
+  RayQuery(const btVector3& from, const btVector3& to, const Filter& filter, std::vector<Found>* all);
 
   bool process(const btBroadphaseProxy* proxy) override;
-  // The nearest hit, or every hit when collecting all; nearest first.
-  std::vector<Found> TakeHits();
+  // The nearest hit, or null; when gathering all, also sorts them nearest first.
+  const Found* Finish();
 
  private:
   // Bullet's cast for shapes other than boxes; its hits come back through Record.
@@ -43,11 +53,12 @@ class RayQuery : public btBroadphaseRayCallback {
 
   btVector3 from_, delta_;
   btTransform fromPose_, toPose_;
-  Accept accept_;
-  bool all_;
+  const Filter& filter_;
+  std::vector<Found>* all_;
   btScalar closest_ = 1;  // hits must come nearer than this
   ShapeCast cast_;
-  std::vector<Found> hits_;
+  Found nearest_{};
+  bool hit_ = false;
 };
 
 }  // namespace engine

@@ -144,6 +144,7 @@ class Rigidbody : public Component {
   std::vector<Collider*> solids_;    // in the order of the compound's children
   std::vector<Collider*> triggers_;  // attached trigger volumes, each its own Bullet object
   size_t worldIndex_ = 0;
+  int wheelsThisStep_ = 0;  // the world's count of this body's wheels in the step under way
 
   float mass_ = 1.0f;
   float drag_ = 0.0f;

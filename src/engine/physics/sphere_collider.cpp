@@ -20,6 +20,8 @@ std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(const Vector3& scale
   return std::make_unique<btSphereShape>(ScaledRadius(scale));
 }
 
+Vector3 SphereCollider::HalfExtents(const Vector3& scale) const { return Vector3(std::fabs(ScaledRadius(scale))); }
+
 float SphereCollider::Volume(const Vector3& scale) const {
   const float r = ScaledRadius(scale);
   return 4.0f / 3.0f * Mathf::PI * r * r * r;

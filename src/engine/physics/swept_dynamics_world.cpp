@@ -45,7 +45,8 @@ class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
 }  // namespace
 
 void SweptDynamicsWorld::integrateTransforms(btScalar timeStep) {
-  btAlignedObjectArray<btRigidBody*> plain;
+  btAlignedObjectArray<btRigidBody*>& plain = plain_;
+  plain.resize(0);  // resize, not clear, which would free the storage
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     const bool swept = body->getCcdMotionThreshold() > 0 && body->getCollisionShape()->isCompound();

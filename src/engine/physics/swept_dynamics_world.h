@@ -28,6 +28,8 @@ class SweptDynamicsWorld : public btDiscreteDynamicsWorld {
  private:
   // Where the body's step ends: `predicted`, or short of the nearest collider its sweep meets.
   btTransform Swept(btRigidBody& body, const btTransform& predicted);
+
+  btAlignedObjectArray<btRigidBody*> plain_;  // kept from step to step so that a step allocates nothing
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/text/font.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "engine/core/application.h"
@@ -69,19 +70,29 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
   return std::shared_ptr<Font>(new Font(file.stem().string(), std::move(face)));
 }
 
+// Labels ask for the default font every frame; the candidate list is built again only when the
+// assets folder changes (a new engine).
 std::shared_ptr<Font> Font::Default() {
-  return FirstLoaded({Application::assetsPath() / "fonts/DejaVuSans.ttf",
-                      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/system/fonts/Roboto-Regular.ttf",
-                      "/system/fonts/DroidSans.ttf"});
+  static std::optional<std::filesystem::path> lookedIn;
+  static std::shared_ptr<Font> chosen;
+  if (lookedIn != Application::assetsPath()) {
+    lookedIn = Application::assetsPath();
+    chosen = FirstLoaded({*lookedIn / "fonts/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                          "/system/fonts/Roboto-Regular.ttf", "/system/fonts/DroidSans.ttf"});
+  }
+  return chosen;
 }
 
 std::shared_ptr<Font> Font::DefaultBold() {
-  if (auto bold = FirstLoaded({Application::assetsPath() / "fonts/DejaVuSans-Bold.ttf",
-                               "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/system/fonts/Roboto-Bold.ttf",
-                               "/system/fonts/DroidSans-Bold.ttf"})) {
-    return bold;
+  static std::optional<std::filesystem::path> lookedIn;
+  static std::shared_ptr<Font> chosen;
+  if (lookedIn != Application::assetsPath()) {
+    lookedIn = Application::assetsPath();
+    chosen =
+        FirstLoaded({*lookedIn / "fonts/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                     "/system/fonts/Roboto-Bold.ttf", "/system/fonts/DroidSans-Bold.ttf"});
   }
-  return Default();
+  return chosen ? chosen : Default();
 }
 
 Font::Font(std::string name, std::unique_ptr<FontFace> face) : name_(std::move(name)), face_(std::move(face)) {

@@ -19,6 +19,7 @@ struct Line {
 
 // The code points that are drawn or break lines, with their glyphs.
 struct Glyphs {
+  std::u32string decoded;  // the text's code points before filtering
   std::u32string codePoints;
   std::vector<int> index;
 };
@@ -31,15 +32,27 @@ struct Shape {
   Vector2 size{0.0f};
 };
 
-Glyphs Collect(std::string_view text, const Font& font) {
-  Glyphs g;
-  for (char32_t c : DecodeUtf8(text)) {
+// Labels are laid out every frame, so the working lists of a layout live on from one to the next.
+struct Scratch {
+  Glyphs glyphs;
+  Shape shape;
+};
+
+Scratch& ThreadScratch() {
+  thread_local Scratch scratch;
+  return scratch;
+}
+
+void Collect(std::string_view text, const Font& font, Glyphs& g) {
+  g.codePoints.clear();
+  g.index.clear();
+  DecodeUtf8(text, g.decoded);
+  for (char32_t c : g.decoded) {
     if (c == U'\t') c = U' ';
     if ((c < 0x20 && c != U'\n') || c == 0x7F) continue;
     g.codePoints += c;
     g.index.push_back(c == U'\n' ? 0 : font.GlyphIndex(c));
   }
-  return g;
 }
 
 float Width(const Glyphs& g, const Font& font, size_t begin, size_t end) {
@@ -79,11 +92,12 @@ void BreakParagraph(const Glyphs& g, const Font& font, size_t begin, size_t end,
   }
 }
 
-Shape ShapeAt(const Glyphs& g, const Font& font, int pixelSize, const TextLayoutSettings& s) {
-  Shape shape;
+void ShapeAt(const Glyphs& g, const Font& font, int pixelSize, const TextLayoutSettings& s, Shape& shape) {
+  shape.lines.clear();
+  shape.size = Vector2(0.0f);
   shape.pixelSize = pixelSize;
   shape.scale = font.Scale(static_cast<float>(pixelSize));
-  if (g.codePoints.empty()) return shape;
+  if (g.codePoints.empty()) return;
   const float maxWidth = s.wrap && s.box.x > 0.0f ? s.box.x / shape.scale : 0.0f;
   size_t begin = 0;
   for (size_t i = 0; i <= g.codePoints.size(); ++i) {
@@ -96,7 +110,6 @@ Shape ShapeAt(const Glyphs& g, const Font& font, int pixelSize, const TextLayout
   const float lineAdvance = font.lineHeight() * std::max(s.lineSpacing, 0.0f);
   const float height = font.ascent() - font.descent() + lineAdvance * static_cast<float>(shape.lines.size() - 1);
   shape.size = Vector2(widest, height) * shape.scale;
-  return shape;
 }
 
 bool Fits(const Shape& shape, const Vector2& box) {
@@ -104,14 +117,14 @@ bool Fits(const Shape& shape, const Vector2& box) {
   return (box.x <= 0.0f || shape.size.x <= box.x + kSlack) && (box.y <= 0.0f || shape.size.y <= box.y + kSlack);
 }
 
-Shape Choose(const Glyphs& g, const Font& font, const TextLayoutSettings& s) {
-  if (!s.bestFit) return ShapeAt(g, font, std::max(s.pixelSize, 1), s);
+void Choose(const Glyphs& g, const Font& font, const TextLayoutSettings& s, Shape& shape) {
+  if (!s.bestFit) return ShapeAt(g, font, std::max(s.pixelSize, 1), s, shape);
   const int smallest = std::max(s.bestFitMinSize, 1);
   for (int size = std::max(s.bestFitMaxSize, smallest); size > smallest; --size) {
-    Shape shape = ShapeAt(g, font, size, s);
-    if (Fits(shape, s.box)) return shape;
+    ShapeAt(g, font, size, s, shape);
+    if (Fits(shape, s.box)) return;
   }
-  return ShapeAt(g, font, smallest, s);
+  ShapeAt(g, font, smallest, s, shape);
 }
 
 int Column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
@@ -124,15 +137,17 @@ GlyphQuad Place(const GlyphImage& image, const Vector2& pen, float scale) {
   return {min, min + image.size * scale, image.uvMin, image.uvMax};
 }
 
-// The block's size and place in the box, without glyphs.
-TextLayout Frame(const Shape& shape, const TextLayoutSettings& s) {
-  TextLayout layout;
+// The block's size and place in the box, without glyphs (the quad lists are emptied).
+void Frame(const Shape& shape, const TextLayoutSettings& s, TextLayout& layout) {
+  layout.quads.clear();
+  layout.outlineQuads.clear();
+  layout.atlas = nullptr;
+  layout.atlasVersion = 0;
   layout.size = shape.size;
   layout.pixelSize = shape.pixelSize;
   layout.lineCount = static_cast<int>(shape.lines.size());
   layout.origin.x = (s.box.x - shape.size.x) * Share(Column(s.alignment));
   layout.origin.y = (s.box.y - shape.size.y) * (1.0f - Share(Row(s.alignment)));
-  return layout;
 }
 
 }  // namespace
@@ -140,16 +155,33 @@ TextLayout Frame(const Shape& shape, const TextLayoutSettings& s) {
 TextLayout TextLayout::Measure(std::string_view text, const TextLayoutSettings& settings) {
   const std::shared_ptr<Font> font = settings.font ? settings.font : Font::Default();
   if (!font) return {};
-  return Frame(Choose(Collect(text, *font), *font, settings), settings);
+  Scratch& scratch = ThreadScratch();
+  Collect(text, *font, scratch.glyphs);
+  Choose(scratch.glyphs, *font, settings, scratch.shape);
+  TextLayout layout;
+  Frame(scratch.shape, settings, layout);
+  return layout;
 }
 
 TextLayout TextLayout::Build(std::string_view text, const TextLayoutSettings& settings) {
+  TextLayout layout;
+  Build(text, settings, layout);
+  return layout;
+}
+
+void TextLayout::Build(std::string_view text, const TextLayoutSettings& settings, TextLayout& layout) {
   const std::shared_ptr<Font> font = settings.font ? settings.font : Font::Default();
-  if (!font) return {};
-  const Glyphs glyphs = Collect(text, *font);
-  const Shape shape = Choose(glyphs, *font, settings);
-  TextLayout layout = Frame(shape, settings);
-  if (shape.lines.empty()) return layout;
+  if (!font) {
+    layout = TextLayout{};
+    return;
+  }
+  Scratch& scratch = ThreadScratch();
+  const Glyphs& glyphs = scratch.glyphs;
+  const Shape& shape = scratch.shape;
+  Collect(text, *font, scratch.glyphs);
+  Choose(glyphs, *font, settings, scratch.shape);
+  Frame(shape, settings, layout);
+  if (shape.lines.empty()) return;
 
   FontAtlas& atlas = font->Atlas(shape.pixelSize, settings.outline);
   atlas.Prepare(glyphs.codePoints);
@@ -175,7 +207,6 @@ TextLayout TextLayout::Build(std::string_view text, const TextLayoutSettings& se
   }
   layout.atlas = &atlas;
   layout.atlasVersion = atlas.version();
-  return layout;
 }
 
 }  // namespace engine

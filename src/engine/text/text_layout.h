@@ -67,6 +67,8 @@ struct TextLayout {
   uint64_t atlasVersion = 0;
 
   static TextLayout Build(std::string_view text, const TextLayoutSettings& settings);
+  // The same into `layout`, whose lists keep their storage: a label laid out every frame.
+  static void Build(std::string_view text, const TextLayoutSettings& settings, TextLayout& layout);
   // The size Build would measure, and the pixel size it would use, without baking any glyphs.
   static TextLayout Measure(std::string_view text, const TextLayoutSettings& settings);
 };

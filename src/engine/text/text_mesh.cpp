@@ -26,17 +26,23 @@ void TextMesh::Awake() {
 }
 
 void TextMesh::Refresh() {
-  Settings now{text, fontSize, characterSize, anchor, alignment, lineSpacing, color, font ? font : Font::Default()};
+  // Asked for every frame by the renderer: comparing in place keeps the unchanged case free of copies.
+  std::shared_ptr<Font> usedFont = font ? font : Font::Default();
   const bool atlasMoved = atlas_ && atlas_->version() != atlasVersion_;
-  if (built_ && *built_ == now && !atlasMoved) return;
+  if (built_ && !atlasMoved && built_->text == text && built_->fontSize == fontSize &&
+      built_->characterSize == characterSize && built_->anchor == anchor && built_->alignment == alignment &&
+      built_->lineSpacing == lineSpacing && built_->color == color && built_->font == usedFont) {
+    return;
+  }
 
   TextLayoutSettings settings;
-  settings.font = now.font;
+  settings.font = usedFont;
   settings.pixelSize = fontSize;
   settings.alignment = anchor;
   settings.lineAlignment = alignment;
   settings.lineSpacing = lineSpacing;
-  const TextLayout layout = TextLayout::Build(text, settings);
+  TextLayout& layout = layout_;
+  TextLayout::Build(text, settings, layout);
 
   Mesh& m = *mesh_;
   m.positions.clear();
@@ -60,7 +66,7 @@ void TextMesh::Refresh() {
 
   atlas_ = layout.atlas;
   atlasVersion_ = layout.atlasVersion;
-  built_ = std::move(now);
+  built_ = Settings{text, fontSize, characterSize, anchor, alignment, lineSpacing, color, std::move(usedFont)};
 }
 
 }  // namespace engine

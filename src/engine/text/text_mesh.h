@@ -55,13 +55,13 @@ class TextMesh : public Component {
     float lineSpacing;
     Color color;
     std::shared_ptr<Font> font;
-    bool operator==(const Settings&) const = default;
   };
 
   void Refresh();
 
   std::shared_ptr<Mesh> mesh_ = std::make_shared<Mesh>();
   std::optional<Settings> built_;
+  TextLayout layout_;  // kept between rebuilds for its storage
   FontAtlas* atlas_ = nullptr;
   uint64_t atlasVersion_ = 0;
 };

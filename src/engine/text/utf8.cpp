@@ -26,6 +26,12 @@ LeadByte Classify(unsigned char b) {
 
 std::u32string DecodeUtf8(std::string_view text) {
   std::u32string out;
+  DecodeUtf8(text, out);
+  return out;
+}
+
+void DecodeUtf8(std::string_view text, std::u32string& out) {
+  out.clear();
   out.reserve(text.size());
   size_t i = 0;
   while (i < text.size()) {
@@ -61,7 +67,6 @@ std::u32string DecodeUtf8(std::string_view text) {
     out.push_back(complete ? cp : kReplacementCharacter);
     i = j;
   }
-  return out;
 }
 
 }  // namespace engine

@@ -13,5 +13,7 @@ inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
 // sequence is replaced up to the byte that broke it, which then starts afresh). Overlong forms,
 // surrogates and values past U+10FFFF are invalid.
 std::u32string DecodeUtf8(std::string_view text);
+// The same into `out` (cleared first), which keeps its storage: text laid out every frame.
+void DecodeUtf8(std::string_view text, std::u32string& out);
 
 }  // namespace engine

@@ -23,7 +23,9 @@ void DrawLabel(Draw2D& draw, std::string_view text, const Rect& box, TextLayoutS
                const Color& outlineColor) {
   if (text.empty() || (color.a <= 0.0f && outlineColor.a <= 0.0f)) return;
   settings.box = box.size;
-  const TextLayout layout = TextLayout::Build(text, settings);
+  // Labels are drawn every frame; one layout's storage serves them all.
+  thread_local TextLayout layout;
+  TextLayout::Build(text, settings, layout);
   if (!layout.atlas) return;
   const std::shared_ptr<Texture>& atlas = layout.atlas->texture();
   if (!atlas) return;

@@ -201,7 +201,10 @@ std::filesystem::path WindowService::SaveScreenshot() {
 void WindowService::Render() {
   const auto wait =
       pacer_.Delay(FramePacer::Clock::now(), Time::targetFrameRate(), window_->vsync(), window_->refreshRate());
-  if (wait > FramePacer::Clock::duration::zero()) std::this_thread::sleep_for(wait);
+  if (wait <= FramePacer::Clock::duration::zero()) return;
+  const auto start = FramePacer::Clock::now();
+  std::this_thread::sleep_for(wait);
+  if (Engine* engine = Engine::Current()) engine->AddWaitTime(FramePacer::Clock::now() - start);
 }
 
 }  // namespace engine
