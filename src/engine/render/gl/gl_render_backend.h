@@ -38,7 +38,7 @@ class GlRenderBackend : public RenderBackend {
 
  private:
   struct SceneUniforms {
-    GLint viewProjection, vertexColors, tinted, color, emission, unlit, textured, ambient, sunDirection, sunColor;
+    GLint viewProjection, vertexColors, tinted, color, emission, finish, unlit, textured, ambient, sunDirection, sunColor;
     GLint lightCount, lightPosition, lightColor, lightSpot, cameraPosition, fog, fogColor, fogRange;
   };
   struct ShadowUniforms {
