@@ -1,6 +1,7 @@
 #include "content/bike_builder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -132,6 +133,15 @@ engine::Animation* AttachCockpit(const BikeTuning& t, const BikeParts& parts, en
   return hand;
 }
 
+// How far the rider's eye looks down: past the clocks, so that the bars, the hands and the tank
+// fill the bottom of the view, but never so far that the road ahead leaves it.
+float CockpitPitch(const BikeParts& parts) {
+  // The bike is built at the origin, so world positions are the bike's own.
+  const Vector3 toDial = parts.needle->position() - parts.eye;
+  const float down = glm::degrees(std::atan2(-toDial.y, std::max(toDial.z, 0.01f)));
+  return std::clamp(down - 8.0f, 12.0f, 27.0f);
+}
+
 // The bike's model, or the primitive bike when the model cannot be used.
 BikeParts BuildParts(const BikeTuning& t, Transform* carBody) {
   BikeParts parts;
@@ -195,7 +205,7 @@ GameObject* BuildBike(const BikeTuning& t) {
   cameraLean->target = pivot->transform();
   GameObject* eye = Child(kCockpitCameraName, pivot->transform());
   eye->tag = engine::Camera::kMainCameraTag;
-  eye->transform()->SetLocalRotation(engine::Euler(22.0f, 0.0f, 0.0f));
+  eye->transform()->SetLocalRotation(engine::Euler(CockpitPitch(parts), 0.0f, 0.0f));
   auto* camera = eye->AddComponent<engine::Camera>();
   camera->nearClipPlane = 0.05f;
   camera->fieldOfView = 75.0f;

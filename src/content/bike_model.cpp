@@ -62,7 +62,7 @@ bool BuildModelParts(const std::filesystem::path& file, const BikeTuning& tuning
   parts.needle = Named(body, "Needle");
   parts.speedText = Named(body, "SpeedText");
   parts.rider = Named(body, "Rider");
-  parts.torso = Named(body, "Torso");
+  parts.torso = Named(body, kTorsoName);
   parts.com = engine::Vector3(model->ModelSpace(model->Find("COM"))[3]);
   parts.eye = engine::Vector3(model->ModelSpace(model->Find("CameraPivot"))[3]);
   return true;

@@ -9,7 +9,8 @@
 //       RightHand / Grip      the "Throttle" clip twists Grip
 //       Dash / Needle / NeedleShape, Dash / SpeedText
 //     Rider                   thrown off by "Dead"
-//       Torso                 tucks in at speed (model only)
+//       Arms                  hands stay on the grips (model only)
+//       Torso                 tucks in at speed (model only); hidden in the cockpit view
 //         Helmet              hidden in the cockpit view
 
 #include <filesystem>
@@ -20,6 +21,7 @@
 namespace content {
 
 inline constexpr const char* kHelmetName = "Helmet";
+inline constexpr const char* kTorsoName = "Torso";
 // How high a bike's origin rides above the surface its wheels stand on.
 inline constexpr float kBikeRideHeight = 0.43f;
 // The dial leans back towards the rider by this much (Needle.xAxisDegree); the models' dials too.

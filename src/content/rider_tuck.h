@@ -1,6 +1,7 @@
 #pragma once
-// The rider tucks in behind the bars as the bike gathers speed: the torso (with arms and helmet)
-// pitches forward about the pelvis, eased so that gear changes do not jerk it.
+// The rider tucks in behind the bars as the bike gathers speed: the torso (with the helmet)
+// pitches forward about the pelvis, eased so that gear changes do not jerk it. The arms stay on
+// the grips, so the angle is kept small enough for the shoulders to stay together.
 
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
@@ -15,7 +16,7 @@ class RiderTuck : public engine::Component {
  public:
   engine::Ref<engine::Transform> torso;
   // Extra forward pitch, in degrees, at and above fullTuckSpeed.
-  float tuckAngle = 9.0f;
+  float tuckAngle = 7.0f;
   // Below this the rider sits as modelled.
   float startSpeed = 40.0f;
   float fullTuckSpeed = 140.0f;

@@ -13,7 +13,8 @@ ALLOY = Material('Alloy', (0.55, 0.56, 0.58), metallic=0.9, roughness=0.4)
 ENGINE = Material('Engine', (0.16, 0.16, 0.17), metallic=0.6, roughness=0.5)
 BLACK = Material('Black', (0.025, 0.025, 0.028), roughness=0.55)
 RUBBER = Material('Rubber', (0.02, 0.02, 0.022), roughness=0.95)
-GLASS = Material('Screen', (0.02, 0.03, 0.04), metallic=0.2, roughness=0.05)
+GLASS = Material('Screen', (0.08, 0.1, 0.12), metallic=0.2, roughness=0.05, alpha=0.35)
+MIRROR = Material('Mirror', (0.3, 0.34, 0.38), metallic=1.0, roughness=0.05)
 HEADLAMP = Material('Headlamp', (1.0, 0.97, 0.85), emission=(1.0, 0.95, 0.8), strength=1.0)
 TAILLAMP = Material('Taillamp', (0.6, 0.02, 0.02), emission=(0.85, 0.03, 0.02), strength=1.0)
 INDICATOR = Material('Indicator', (0.9, 0.45, 0.02), emission=(0.35, 0.16, 0.0), strength=1.0)
@@ -377,7 +378,7 @@ def fairing(b, part):
             part.box(HEADLAMP, (0.12, 0.05, 0.03), (side * 0.09, head.y - 0.08, nose + 0.005), rot(y=side * 10),
                      bevel=0.012)
             part.box(b.paint, (0.06, 0.05, 0.12), (side * 0.36, head.y + 0.02, head.z + 0.05), bevel=0.015)
-            part.box(GLASS, (0.01, 0.05, 0.09), (side * 0.36, head.y + 0.02, head.z - 0.005))
+            part.box(MIRROR, (0.01, 0.05, 0.09), (side * 0.36, head.y + 0.02, head.z - 0.005))
         # Lower panels down over the engine.
         for side in (-1, 1):
             part.loft(b.paint, [(head.z - 0.55, side * 0.2, b.engine_y + 0.1, 0.03, 0.14, 3),

@@ -136,13 +136,14 @@ def build(row, out_dir):
     radius = style.get('dial_radius', 0.07)
     empty('SpeedText', dash_at + cockpit.to_dash((0.0, radius + 0.045, -0.004)), dash_obj, dash_at)
 
-    rider_part, torso, helmet, head = rider.build(b, b.hip)
+    rider_part, torso, arms, helmet, head = rider.build(b, b.hip)
     rider_obj = rider_part.object(lift, b.lift)
     torso_obj = torso.object(rider_obj, b.hip)
+    arms.object(rider_obj, b.hip)
     helmet.object(torso_obj, torso.origin)
 
     empty('COM', Vector((0.0, parts.GROUND + b.r + 0.15, 0.0)))
-    empty('CameraPivot', head + Vector((0.0, 0.03, 0.05)))
+    empty('CameraPivot', head + Vector((0.0, 0.06, -0.2)))
     export(os.path.join(out_dir, stem + '.glb'))
 
 

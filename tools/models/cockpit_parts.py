@@ -2,7 +2,7 @@
 
 import math
 
-from bike_parts import ALLOY, BLACK, CHROME, DIAL, GLASS, LEATHER_BLACK, NEEDLE, RUBBER, SCREEN
+from bike_parts import ALLOY, BLACK, CHROME, DIAL, LEATHER_BLACK, MIRROR, NEEDLE, RUBBER, SCREEN
 from shapes import Vector, along, rot
 
 # The dial leans back towards the rider by this much; the game's needle turns in the same plane.
@@ -49,10 +49,10 @@ def handlebar(b, part):
             for g in (left, right):
                 side = 1 if g.x > 0 else -1
                 base = g - Vector((side * 0.1, 0, 0))
-                top = base + Vector((side * 0.08, 0.22, 0.04))
+                top = base + Vector((side * 0.1, 0.2, 0.04))
                 part.tube(BLACK, base, top, 0.006, segments=6)
-                part.ellipsoid(BLACK, (0.055, 0.04, 0.015), top + Vector((side * 0.02, 0.02, 0)), segments=12, rings=6)
-                part.ellipsoid(GLASS, (0.05, 0.035, 0.006), top + Vector((side * 0.02, 0.02, -0.012)), segments=12,
+                part.ellipsoid(BLACK, (0.045, 0.032, 0.013), top + Vector((side * 0.03, 0.02, 0)), segments=12, rings=6)
+                part.ellipsoid(MIRROR, (0.04, 0.027, 0.005), top + Vector((side * 0.03, 0.02, -0.01)), segments=12,
                                rings=6)
     # Left grip, lever and the left hand round it; switchgear.
     part.tube(RUBBER, left + Vector((-0.06, 0, 0)), left + Vector((0.06, 0, 0)), 0.017, segments=10)
@@ -112,7 +112,7 @@ def dash(b, part, needle_at):
     bezel = CHROME if kind in ('round', 'twin', 'nacelle') else BLACK
     # The speedometer: a cup facing the rider, a lit face and a ring of marks.
     part.lathe(bezel, [(0.0, 0.0), (0.0, radius + 0.012), (0.035, radius + 0.008), (0.05, radius * 0.6), (0.05, 0.0)],
-               needle_at + to_dash((0, 0, 0.002)), basis, segments=20)
+               needle_at + to_dash((0, 0, 0.01)), basis, segments=20)
     part.lathe(DIAL, [(-0.001, 0.0), (-0.001, radius), (0.0, radius), (0.0, 0.0)], needle_at + to_dash((0, 0, 0.0)),
                basis, segments=20)
     for i in range(9):
@@ -121,8 +121,10 @@ def dash(b, part, needle_at):
         part.box(BLACK, (0.004, 0.01 if i % 2 else 0.016, 0.002), p, rot(x=DIAL_TILT) @ rot(z=math.degrees(a) - 90))
     if kind == 'twin':
         rev = needle_at + to_dash((0.13, 0, 0))
-        part.lathe(bezel, [(0.0, 0.0), (0.0, radius * 0.85), (0.03, radius * 0.8), (0.04, 0.0)], rev, basis, segments=18)
-        part.lathe(DIAL, [(-0.001, 0.0), (-0.001, radius * 0.75), (0.0, 0.0)], rev, basis, segments=18)
+        part.lathe(bezel, [(0.0, 0.0), (0.0, radius * 0.85), (0.03, radius * 0.8), (0.04, 0.0)],
+                   rev + to_dash((0, 0, 0.01)), basis, segments=18)
+        part.lathe(DIAL, [(-0.001, 0.0), (-0.001, radius * 0.75), (0.0, radius * 0.75), (0.0, 0.0)], rev, basis,
+                   segments=18)
         part.tube(BLACK, rev + to_dash((0, 0, -0.002)), rev + to_dash((-0.04, 0.03, -0.002)), 0.003, segments=4)
     elif kind in ('tft', 'wide_tft'):
         w = 0.2 if kind == 'tft' else 0.28
@@ -136,7 +138,7 @@ def dash(b, part, needle_at):
         part.box(BLACK, (0.16, 0.08, 0.04), needle_at + to_dash((0.09, 0.0, 0.02)), rot(x=DIAL_TILT), bevel=0.01)
         part.box(SCREEN, (0.07, 0.045, 0.004), needle_at + to_dash((0.11, 0.0, -0.001)), rot(x=DIAL_TILT))
     elif kind == 'nacelle':
-        part.lathe(CHROME, [(-0.06, 0), (-0.06, 0.11), (0.06, 0.12), (0.1, 0.0)], needle_at + to_dash((0, 0, 0.08)), basis,
+        part.lathe(CHROME, [(-0.05, 0), (-0.05, 0.11), (0.06, 0.12), (0.1, 0.0)], needle_at + to_dash((0, 0, 0.09)), basis,
                    segments=18)
     # The plate the bike's own speed readout sits on, above the dial.
     part.box(BLACK, (0.17, 0.045, 0.012), needle_at + to_dash((0.0, radius + 0.045, 0.004)), rot(x=DIAL_TILT),

@@ -1,6 +1,7 @@
 # The rider, posed for one bike: seated on its seat, hands on its grips, feet on its pegs. Three
-# nodes: "Rider" (pelvis, legs, boots; pivots at the seat), "Torso" under it (chest, arms, the
-# part that tucks in; pivots at the pelvis) and "Helmet" under that (hidden in the cockpit view).
+# nodes: "Rider" (pelvis, legs, boots; pivots at the seat) with "Arms" (which stay on the grips)
+# and "Torso" (the chest, the part that tucks in; pivots at the pelvis) under it, and "Helmet"
+# under the torso. The cockpit view hides the chest and helmet, which the eye sits in.
 
 import math
 
@@ -73,13 +74,14 @@ def build(b, rider_part_origin):
     if b.s.get('hump'):
         torso.ellipsoid(b.accent, (0.08, 0.1, 0.07), pelvis + up * (TORSO * 0.85) + back * 0.1, segments=12, rings=6)
     torso.tube(b.suit, pelvis + up * TORSO, head - Vector((0.0, 0.08, 0.02)), 0.055, segments=10)
+    arms = Part('Arms', pelvis)
     for side, shoulder, grip in zip((-1, 1), shoulders, grips):
         wrist = grip + Vector((-side * 0.0, 0.035, -0.06))
         elbow = two_bone(shoulder, wrist, UPPER_ARM, FOREARM, Vector((side * 0.8, -1.0, -0.2)))
-        torso.ellipsoid(b.accent, (0.07, 0.06, 0.07), shoulder + Vector((0.0, 0.01, 0.0)), segments=12, rings=6)
-        torso.tube(b.suit, shoulder, elbow, 0.066, 0.055, segments=10)
-        torso.tube(b.suit, elbow, wrist, 0.052, 0.042, segments=10)
-        torso.ellipsoid(LEATHER_BLACK, (0.04, 0.04, 0.04), elbow, segments=8, rings=5)
+        arms.ellipsoid(b.accent, (0.07, 0.06, 0.07), shoulder + Vector((0.0, 0.01, 0.0)), segments=12, rings=6)
+        arms.tube(b.suit, shoulder, elbow, 0.066, 0.055, segments=10)
+        arms.tube(b.suit, elbow, wrist, 0.052, 0.042, segments=10)
+        arms.ellipsoid(LEATHER_BLACK, (0.04, 0.04, 0.04), elbow, segments=8, rings=5)
 
     helmet = Part('Helmet', head)
     helmet_mat = Material(b.name + ' helmet', b.s['helmet'], metallic=0.3, roughness=0.22)
@@ -94,7 +96,7 @@ def build(b, rider_part_origin):
                  stripe_basis, segments=14, start=-100.0, sweep=165.0)
     if b.s.get('hump'):
         helmet.box(helmet_mat, (0.12, 0.025, 0.06), head + Vector((0.0, 0.1, -0.13)), rot(x=20), bevel=0.01)
-    return rider, torso, helmet, head
+    return rider, torso, arms, helmet, head
 
 
 def frame_basis_z(direction):

@@ -28,9 +28,10 @@ def along(direction, axis=(0.0, 1.0, 0.0)):
 
 
 class Material:
-    def __init__(self, name, color, metallic=0.0, roughness=0.6, emission=None, strength=1.0):
+    def __init__(self, name, color, metallic=0.0, roughness=0.6, emission=None, strength=1.0, alpha=1.0):
         self.name = name
         self.color = color
+        self.alpha = alpha
         self.metallic = metallic
         self.roughness = roughness
         self.emission = emission
@@ -43,6 +44,9 @@ class Material:
             m.use_nodes = True
             bsdf = m.node_tree.nodes['Principled BSDF']
             bsdf.inputs['Base Color'].default_value = (*self.color, 1.0)
+            if self.alpha < 1.0:
+                bsdf.inputs['Alpha'].default_value = self.alpha
+                m.blend_method = 'BLEND'
             bsdf.inputs['Metallic'].default_value = self.metallic
             bsdf.inputs['Roughness'].default_value = self.roughness
             if self.emission is not None:
