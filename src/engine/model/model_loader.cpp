@@ -10,13 +10,14 @@
 
 #include "engine/core/log.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/store/atomic_file.h"
 
 namespace engine {
 
 namespace {
 
 // Larger than any model the game ships by far; a bigger file is not a model of ours.
-constexpr uintmax_t kMaxModelBytes = 64u << 20;
+constexpr size_t kMaxModelBytes = 64u << 20;
 
 // Models carry their colours as factors; images (none are shipped) are skipped, not decoded.
 bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
@@ -304,16 +305,16 @@ std::shared_ptr<const Model> LoadModel(const std::filesystem::path& file) {
     Log::Error("Model " + file.string() + " cannot be used: " + why);
     return nullptr;
   };
-  std::error_code ec;
-  const uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec) return fail("it cannot be read (" + ec.message() + ")");
-  if (size > kMaxModelBytes) return fail("it is " + std::to_string(size) + " bytes, too large for a model");
+  std::string bytes;
+  std::string error;
+  if (!ReadWholeFile(file, bytes, kMaxModelBytes, &error)) return fail("it cannot be read (" + error + ")");
 
   tinygltf::TinyGLTF gltfLoader;
   gltfLoader.SetImageLoader(SkipImage, nullptr);
   tinygltf::Model gltf;
   std::string err, warn;
-  if (!gltfLoader.LoadBinaryFromFile(&gltf, &err, &warn, file.string())) {
+  if (!gltfLoader.LoadBinaryFromMemory(&gltf, &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                       static_cast<unsigned int>(bytes.size()))) {
     return fail("it is not a readable glTF binary (" + (err.empty() ? std::string("no detail") : err) + ")");
   }
 
