@@ -60,12 +60,6 @@ const BikeSounds& Sounds() {
   return sounds;
 }
 
-GameObject* Child(const std::string& name, Transform* parent, const Vector3& at = engine::Vec3::zero) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->transform()->SetLocalPosition(at);
-  return go;
-}
-
 std::shared_ptr<engine::AnimationClip> ThrottleClip() {
   auto clip = std::make_shared<engine::AnimationClip>("Throttle");
   clip->AddRotationKey("Grip", 0.0f, engine::kIdentity);
@@ -179,11 +173,11 @@ GameObject* BuildBike(const BikeTuning& t) {
   // Full steering carries the bike further sideways in one step than a rail is thick.
   body->SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
 
-  GameObject* parentCar = Child("ParentCar", bike->transform());
-  GameObject* riderRig = Child("RiderRig", parentCar->transform());
-  GameObject* carBody = Child("CarBody", riderRig->transform());
+  GameObject* parentCar = ChildAt("ParentCar", bike->transform());
+  GameObject* riderRig = ChildAt("RiderRig", parentCar->transform());
+  GameObject* carBody = ChildAt("CarBody", riderRig->transform());
   const BikeParts parts = BuildParts(t, carBody->transform());
-  GameObject* com = Child("COM", bike->transform(), parts.com);
+  GameObject* com = ChildAt("COM", bike->transform(), parts.com);
   engine::TextMesh* speedText = nullptr;
   engine::Animation* hand = AttachCockpit(t, parts, speedText);
   if (parts.torso) {
@@ -200,10 +194,10 @@ GameObject* BuildBike(const BikeTuning& t) {
   wheelie->carBody = carBody->transform();
 
   // The eye, inside the hidden helmet, looks over the dash at the bars and both hands.
-  GameObject* pivot = Child("CameraPivot", bike->transform(), parts.eye);
+  GameObject* pivot = ChildAt("CameraPivot", bike->transform(), parts.eye);
   auto* cameraLean = pivot->AddComponent<ride::CameraLean>();
   cameraLean->target = pivot->transform();
-  GameObject* eye = Child(kCockpitCameraName, pivot->transform());
+  GameObject* eye = ChildAt(kCockpitCameraName, pivot->transform());
   eye->tag = engine::Camera::kMainCameraTag;
   eye->transform()->SetLocalRotation(engine::Euler(CockpitPitch(parts), 0.0f, 0.0f));
   auto* camera = eye->AddComponent<engine::Camera>();
@@ -213,7 +207,7 @@ GameObject* BuildBike(const BikeTuning& t) {
   camera->SetEnabled(false);
   eye->AddComponent<engine::AudioListener>()->SetEnabled(false);
 
-  GameObject* scoreAnchor = Child("ScoreAnchor", bike->transform(), {0.0f, 1.6f, 0.6f});
+  GameObject* scoreAnchor = ChildAt("ScoreAnchor", bike->transform(), {0.0f, 1.6f, 0.6f});
 
   auto* controller = bike->AddComponent<ride::BikeController>();
   controller->distanceFromRoad = kBikeRideHeight;

@@ -43,12 +43,6 @@ Color ParseColor(const std::string& hex, const std::string& bike) {
   return Color(0.5f, 0.5f, 0.5f, 1.0f);
 }
 
-GameObject* Child(const std::string& name, Transform* parent, const Vector3& at = engine::Vec3::zero) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->transform()->SetLocalPosition(at);
-  return go;
-}
-
 void Show(GameObject* go, const MeshBuilder& mesh) {
   auto* renderer = go->AddComponent<engine::MeshRenderer>();
   renderer->mesh = mesh.Build();
@@ -93,9 +87,8 @@ MeshBuilder FrameMesh(const BikeTuning& t, const Geometry& g, const Color& paint
   Limb(b, L({0.0f, kGround + g.r + 0.2f, 0.2f}), L(steeringHead), 0.08f, trim);
   // Tank, seat and tail.
   const float tankFront = g.hip.z + 0.22f + t.tankLength;
-  b.AddBox({0.36f, 0.22f, t.tankLength}, Place(L({0.0f, tankTop - 0.08f, (g.hip.z + 0.22f + tankFront) * 0.5f}),
-                                                {-6.0f, 0.0f, 0.0f}),
-           paint);
+  b.AddBox({0.36f, 0.22f, t.tankLength},
+           Place(L({0.0f, tankTop - 0.08f, (g.hip.z + 0.22f + tankFront) * 0.5f}), {-6.0f, 0.0f, 0.0f}), paint);
   b.AddBox({0.28f, 0.08f, 0.5f}, Place(L({0.0f, g.hip.y - 0.04f, g.hip.z - 0.05f})), trim);
   b.AddBox({0.24f, 0.14f, 0.36f}, Place(L({0.0f, g.hip.y + 0.02f, g.hip.z - 0.42f}), {12.0f, 0.0f, 0.0f}), paint);
   b.AddBox({0.16f, 0.06f, 0.04f}, Place(L({0.0f, g.hip.y - 0.02f, g.hip.z - 0.61f})), kLampRed);
@@ -105,8 +98,7 @@ MeshBuilder FrameMesh(const BikeTuning& t, const Geometry& g, const Color& paint
        kChrome);
   // Front fork, from the axle up to the steering head.
   for (float side : {-0.1f, 0.1f}) {
-    Limb(b, L(g.frontAxle + Vector3(side, 0.0f, 0.0f)), L(steeringHead + Vector3(side, 0.0f, 0.0f)), 0.05f,
-         kChrome);
+    Limb(b, L(g.frontAxle + Vector3(side, 0.0f, 0.0f)), L(steeringHead + Vector3(side, 0.0f, 0.0f)), 0.05f, kChrome);
   }
   // Mudguard over the front tyre.
   b.AddBox({0.14f, 0.04f, g.r * 1.4f}, Place(L(g.frontAxle + Vector3(0.0f, g.r + 0.06f, 0.0f))), paint);
@@ -114,8 +106,7 @@ MeshBuilder FrameMesh(const BikeTuning& t, const Geometry& g, const Color& paint
   if (t.fairing >= 1) {
     // Cowl round the headlight, with a dark screen above it.
     b.AddBox({0.46f, 0.34f, 0.3f}, Place(L(steeringHead + Vector3(0.0f, -0.02f, 0.2f)), {-15.0f, 0.0f, 0.0f}), paint);
-    b.AddBox({0.38f, 0.22f, 0.03f}, Place(L(steeringHead + Vector3(0.0f, 0.22f, 0.22f)), {-35.0f, 0.0f, 0.0f}),
-             kVisor);
+    b.AddBox({0.38f, 0.22f, 0.03f}, Place(L(steeringHead + Vector3(0.0f, 0.22f, 0.22f)), {-35.0f, 0.0f, 0.0f}), kVisor);
   }
   if (t.fairing >= 2) {
     // Side panels down over the engine.
@@ -146,7 +137,7 @@ MeshBuilder RiderMesh(const Geometry& g, const Color& suit) {
 }
 
 void BuildBoxCockpit(const Geometry& g, Transform* lift, const Color& paint, const Color& suit, BikeParts& parts) {
-  GameObject* bar = Child("Handlebar", lift, g.InLift(g.barCentre));
+  GameObject* bar = ChildAt("Handlebar", lift, g.InLift(g.barCentre));
   MeshBuilder barMesh;
   barMesh.AddCylinder(0.022f, 0.62f, 8, Place(engine::Vec3::zero, {0.0f, 0.0f, 90.0f}), kChrome);
   barMesh.AddBox({0.1f, 0.08f, 0.08f}, Place({0.0f, -0.04f, 0.0f}), kEngineGrey);
@@ -154,8 +145,8 @@ void BuildBoxCockpit(const Geometry& g, Transform* lift, const Color& paint, con
   barMesh.AddBox({0.09f, 0.07f, 0.09f}, Place({-0.3f, 0.0f, 0.0f}), suit);
   Show(bar, barMesh);
 
-  GameObject* handObject = Child("RightHand", bar->transform(), {0.3f, 0.0f, 0.0f});
-  GameObject* grip = Child("Grip", handObject->transform());
+  GameObject* handObject = ChildAt("RightHand", bar->transform(), {0.3f, 0.0f, 0.0f});
+  GameObject* grip = ChildAt("Grip", handObject->transform());
   MeshBuilder handMesh;
   handMesh.AddCylinder(0.028f, 0.12f, 8, Place(engine::Vec3::zero, {0.0f, 0.0f, 90.0f}), kTyre);
   handMesh.AddBox({0.09f, 0.07f, 0.09f}, Place({0.0f, 0.02f, -0.01f}), suit);
@@ -163,7 +154,7 @@ void BuildBoxCockpit(const Geometry& g, Transform* lift, const Color& paint, con
   handMesh.AddBox({0.08f, 0.02f, 0.03f}, Place({0.0f, 0.06f, -0.04f}), kSkin);
   Show(grip, handMesh);
 
-  GameObject* dash = Child("Dash", bar->transform(), {0.0f, 0.09f, 0.06f});
+  GameObject* dash = ChildAt("Dash", bar->transform(), {0.0f, 0.09f, 0.06f});
   MeshBuilder dial;
   dial.AddCylinder(0.085f, 0.03f, 16, Place(engine::Vec3::zero, {kBikeDialTilt - 90.0f, 0.0f, 0.0f}), kTyre);
   dial.AddCylinder(0.075f, 0.005f, 16, Place({0.0f, 0.0f, -0.016f}, {kBikeDialTilt - 90.0f, 0.0f, 0.0f}),
@@ -172,8 +163,8 @@ void BuildBoxCockpit(const Geometry& g, Transform* lift, const Color& paint, con
   dial.AddBox({0.2f, 0.05f, 0.05f}, Place({0.0f, 0.115f, 0.03f}, {kBikeDialTilt, 0.0f, 0.0f}), paint);
   Show(dash, dial);
 
-  GameObject* needleObject = Child("Needle", dash->transform(), {0.0f, 0.0f, -0.02f});
-  GameObject* needleShape = Child("NeedleShape", needleObject->transform());
+  GameObject* needleObject = ChildAt("Needle", dash->transform(), {0.0f, 0.0f, -0.02f});
+  GameObject* needleShape = ChildAt("NeedleShape", needleObject->transform());
   // At rest the needle points to eight o'clock and turns clockwise as the rider sees it.
   MeshBuilder needleMesh;
   needleMesh.AddBox({0.065f, 0.007f, 0.004f}, Place({-0.028f, 0.0f, -0.004f}), kLampRed);
@@ -183,10 +174,16 @@ void BuildBoxCockpit(const Geometry& g, Transform* lift, const Color& paint, con
   parts.handlebar = bar->transform();
   parts.rightHand = handObject->transform();
   parts.needle = needleObject->transform();
-  parts.speedText = Child("SpeedText", dash->transform(), {0.0f, 0.115f, 0.0f})->transform();
+  parts.speedText = ChildAt("SpeedText", dash->transform(), {0.0f, 0.115f, 0.0f})->transform();
 }
 
 }  // namespace
+
+GameObject* ChildAt(const std::string& name, Transform* parent, const Vector3& at) {
+  GameObject* go = GameObject::Create(name, parent);
+  go->transform()->SetLocalPosition(at);
+  return go;
+}
 
 BikeParts BuildBoxParts(const BikeTuning& t, Transform* carBody) {
   const Geometry g(t);
@@ -194,26 +191,26 @@ BikeParts BuildBoxParts(const BikeTuning& t, Transform* carBody) {
   const Color trim = ParseColor(t.secondaryColor, t.name);
   const Color suit = ParseColor(t.riderColor, t.name);
   BikeParts parts;
-  GameObject* lift = Child("Lift", carBody, g.liftOrigin);
+  GameObject* lift = ChildAt("Lift", carBody, g.liftOrigin);
   parts.lift = lift->transform();
 
-  Show(Child("Frame", lift->transform()), FrameMesh(t, g, paint, trim));
+  Show(ChildAt("Frame", lift->transform()), FrameMesh(t, g, paint, trim));
   MeshBuilder wheel;
   wheel.AddWheel(g.r, 0.16f, Place(engine::Vec3::zero, {0.0f, 0.0f, 90.0f}), kTyre, kChrome, 18);
-  GameObject* rearWheel = Child("RearWheel", lift->transform(), g.InLift(g.rearAxle));
-  GameObject* frontWheel = Child("FrontWheel", lift->transform(), g.InLift(g.frontAxle));
+  GameObject* rearWheel = ChildAt("RearWheel", lift->transform(), g.InLift(g.rearAxle));
+  GameObject* frontWheel = ChildAt("FrontWheel", lift->transform(), g.InLift(g.frontAxle));
   Show(rearWheel, wheel);
   Show(frontWheel, wheel);
   parts.rearWheel = rearWheel->transform();
   parts.frontWheel = frontWheel->transform();
 
-  GameObject* rider = Child("Rider", lift->transform(), g.InLift(g.hip));
+  GameObject* rider = ChildAt("Rider", lift->transform(), g.InLift(g.hip));
   Show(rider, RiderMesh(g, suit));
   parts.rider = rider->transform();
   MeshBuilder helmet;
   helmet.AddSphere(0.15f, 6, 10, Place(engine::Vec3::zero), paint);
   helmet.AddBox({0.2f, 0.08f, 0.05f}, Place({0.0f, 0.0f, 0.13f}), kVisor);
-  Show(Child(kHelmetName, rider->transform(), g.head - g.hip), helmet);
+  Show(ChildAt(kHelmetName, rider->transform(), g.head - g.hip), helmet);
   BuildBoxCockpit(g, lift->transform(), paint, suit, parts);
 
   parts.com = {0.0f, kGround + g.r + 0.15f, 0.0f};

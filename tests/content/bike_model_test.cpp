@@ -120,13 +120,14 @@ TEST_P(UnusableModel, TheBikeIsBuiltFromPrimitivesAndStillRides) {
   EXPECT_TRUE(world.HasLog(GetParam().why, LogLevel::Error));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, UnusableModel,
-    ::testing::Values(BadModel{"Garbage", "not a readable glTF binary",
-                               [](const std::filesystem::path& f) { std::ofstream(f) << "glTF? no"; }},
-                      BadModel{"Missing", "cannot be read", [](const std::filesystem::path&) {}},
-                      BadModel{"LiftOnly", "has no \"Frame\"", WriteLiftOnly}),
-    [](const ::testing::TestParamInfo<BadModel>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, UnusableModel,
+                         ::testing::Values(BadModel{"Garbage", "not a readable glTF binary",
+                                                    [](const std::filesystem::path& f) {
+                                                      std::ofstream(f) << "glTF? no";
+                                                    }},
+                                           BadModel{"Missing", "cannot be read", [](const std::filesystem::path&) {}},
+                                           BadModel{"LiftOnly", "has no \"Frame\"", WriteLiftOnly}),
+                         [](const ::testing::TestParamInfo<BadModel>& info) { return std::string(info.param.name); });
 
 float TuckDegrees(GameObject* bike) {
   auto* tuck = Part(bike, "Rider")->gameObject()->GetComponent<content::RiderTuck>();

@@ -4,28 +4,28 @@
 
 import math
 
-from shapes import Material, Part, Vector, along, rot, two_bone
+from shapes import METAL, PAINT, SATIN, Material, Part, Vector, along, rot
 
 GROUND = -0.43
 
-CHROME = Material('Chrome', (0.78, 0.79, 0.82), metallic=1.0, roughness=0.18)
-ALLOY = Material('Alloy', (0.55, 0.56, 0.58), metallic=0.9, roughness=0.4)
-ENGINE = Material('Engine', (0.16, 0.16, 0.17), metallic=0.6, roughness=0.5)
-BLACK = Material('Black', (0.025, 0.025, 0.028), roughness=0.55)
-RUBBER = Material('Rubber', (0.02, 0.02, 0.022), roughness=0.95)
-GLASS = Material('Screen', (0.08, 0.1, 0.12), metallic=0.2, roughness=0.05, alpha=0.35)
-MIRROR = Material('Mirror', (0.3, 0.34, 0.38), metallic=1.0, roughness=0.05)
+CHROME = Material('Chrome', (0.78, 0.79, 0.82), finish=METAL)
+ALLOY = Material('Alloy', (0.55, 0.56, 0.58), finish=METAL)
+ENGINE = Material('Engine', (0.16, 0.16, 0.17), finish=METAL)
+BLACK = Material('Black', (0.025, 0.025, 0.028), finish=SATIN)
+RUBBER = Material('Rubber', (0.02, 0.02, 0.022), finish=SATIN)
+GLASS = Material('Screen', (0.08, 0.1, 0.12), finish=PAINT, alpha=0.35)
+MIRROR = Material('Mirror', (0.3, 0.34, 0.38), finish=METAL)
 HEADLAMP = Material('Headlamp', (1.0, 0.97, 0.85), emission=(1.0, 0.95, 0.8), strength=1.0)
 TAILLAMP = Material('Taillamp', (0.6, 0.02, 0.02), emission=(0.85, 0.03, 0.02), strength=1.0)
 INDICATOR = Material('Indicator', (0.9, 0.45, 0.02), emission=(0.35, 0.16, 0.0), strength=1.0)
 DIAL = Material('Dial', (0.9, 0.9, 0.86), emission=(0.2, 0.2, 0.18), strength=1.0)
 SCREEN = Material('Display', (0.03, 0.08, 0.12), emission=(0.03, 0.14, 0.22), strength=1.0)
 NEEDLE = Material('Needle', (0.9, 0.08, 0.02), emission=(0.5, 0.04, 0.0), strength=1.0)
-GOLD = Material('Gold', (0.83, 0.6, 0.18), metallic=1.0, roughness=0.3)
-LEATHER_BLACK = Material('Boots', (0.03, 0.03, 0.035), roughness=0.45)
-SEAT = Material('Seat', (0.05, 0.045, 0.045), roughness=0.8)
-BROWN_SEAT = Material('Brown seat', (0.2, 0.09, 0.035), roughness=0.7)
-WHITE = Material('Plate', (0.85, 0.86, 0.87), roughness=0.5)
+GOLD = Material('Gold', (0.83, 0.6, 0.18), finish=METAL)
+LEATHER_BLACK = Material('Boots', (0.03, 0.03, 0.035), finish=SATIN)
+SEAT = Material('Seat', (0.05, 0.045, 0.045), finish=SATIN)
+BROWN_SEAT = Material('Brown seat', (0.2, 0.09, 0.035), finish=SATIN)
+WHITE = Material('Plate', (0.85, 0.86, 0.87), finish=SATIN)
 
 
 class Bike:
@@ -43,10 +43,10 @@ class Bike:
         self.hip = Vector((0.0, GROUND + row['seatHeight'], -self.wb * 0.17 + style.get('seat_shift', 0.0)))
         self.bar = Vector((0.0, GROUND + row['handlebarHeight'], self.wb * 0.5 - 0.28 + style.get('bar_shift', 0.0)))
         self.head_tube = Vector((0.0, self.bar.y - 0.12 - style.get('riser', 0.0), self.bar.z - 0.05))
-        self.paint = Material(row['name'] + ' paint', style['paint'], metallic=0.35, roughness=0.28)
-        self.trim = Material(row['name'] + ' trim', style['trim'], metallic=0.2, roughness=0.4)
-        self.suit = Material(row['name'] + ' leathers', style['suit'], roughness=0.5)
-        self.accent = Material(row['name'] + ' stripe', style['accent'], roughness=0.45)
+        self.paint = Material(row['name'] + ' paint', style['paint'], finish=PAINT)
+        self.trim = Material(row['name'] + ' trim', style['trim'], finish=PAINT)
+        self.suit = Material(row['name'] + ' leathers', style['suit'], finish=SATIN)
+        self.accent = Material(row['name'] + ' stripe', style['accent'], finish=SATIN)
         self.engine_y = GROUND + self.r + 0.06
         self.swing_pivot = Vector((0.0, GROUND + self.r + 0.1, -0.12))
         self.peg = style.get('peg', 'mid')

@@ -15,12 +15,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bike_parts as parts  # noqa: E402
 import cockpit_parts as cockpit  # noqa: E402
 import rider  # noqa: E402
-from shapes import Part, Vector, clear_scene, empty, export, hex_color  # noqa: E402
+from shapes import METAL, PAINT, Part, Vector, clear_scene, empty, export, hex_color  # noqa: E402
 
-RED_SPRING = parts.Material('Red spring', (0.7, 0.05, 0.03), metallic=0.4, roughness=0.35)
-BLUE_SPRING = parts.Material('Blue spring', (0.05, 0.2, 0.7), metallic=0.4, roughness=0.35)
-CARBON = parts.Material('Carbon', (0.03, 0.035, 0.04), metallic=0.3, roughness=0.25)
-TITANIUM = parts.Material('Titanium', (0.35, 0.33, 0.42), metallic=1.0, roughness=0.3)
+RED_SPRING = parts.Material('Red spring', (0.7, 0.05, 0.03), finish=PAINT)
+BLUE_SPRING = parts.Material('Blue spring', (0.05, 0.2, 0.7), finish=PAINT)
+CARBON = parts.Material('Carbon', (0.03, 0.035, 0.04), finish=PAINT)
+TITANIUM = parts.Material('Titanium', (0.35, 0.33, 0.42), finish=METAL)
 
 STYLES = {
     # A small single with a long flat seat, a rack, round lamp and wire wheels.

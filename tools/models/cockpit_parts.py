@@ -58,7 +58,7 @@ def handlebar(b, part):
     part.tube(RUBBER, left + Vector((-0.06, 0, 0)), left + Vector((0.06, 0, 0)), 0.017, segments=10)
     part.box(BLACK, (0.05, 0.04, 0.05), left + Vector((0.09, 0, 0)), bevel=0.01)
     lever(part, left, -1)
-    glove(b, part, left, -1)
+    glove(b, part, left)
     # Brake fluid pot and the right lever on the bar, ahead of the throttle.
     part.box(BLACK, (0.05, 0.04, 0.05), right + Vector((-0.09, 0, 0)), bevel=0.01)
     lever(part, right, 1)
@@ -69,19 +69,19 @@ def lever(part, grip, side):
     part.box(ALLOY, (0.16, 0.012, 0.02), base + Vector((side * 0.07, 0.0, 0.02)), rot(y=-side * 8), bevel=0.004)
 
 
-def glove(b, part, at, side):
+def glove(b, part, at):
     """A gloved hand wrapped round a grip at `at`."""
     part.ellipsoid(LEATHER_BLACK, (0.05, 0.035, 0.045), at + Vector((0.0, 0.03, -0.005)), segments=10, rings=6)
     part.box(LEATHER_BLACK, (0.085, 0.03, 0.028), at + Vector((0.0, -0.005, 0.03)), bevel=0.012)
     part.box(b.accent, (0.06, 0.012, 0.03), at + Vector((0.0, 0.062, -0.005)), bevel=0.005)
-    part.tube(b.suit, at + Vector((-side * 0.0, 0.035, -0.06)), at + Vector((0.0, 0.02, -0.02)), 0.04, segments=10)
+    part.tube(b.suit, at + Vector((0.0, 0.035, -0.06)), at + Vector((0.0, 0.02, -0.02)), 0.04, segments=10)
 
 
 def throttle(b, part):
     """The twist grip with the right hand on it: it turns as one piece."""
     at = part.origin
     part.tube(RUBBER, at + Vector((-0.06, 0, 0)), at + Vector((0.06, 0, 0)), 0.018, segments=10)
-    glove(b, part, at, 1)
+    glove(b, part, at)
 
 
 def dash_point(b):

@@ -7,9 +7,9 @@ import math
 
 from bike_parts import LEATHER_BLACK, Material, peg_point
 from cockpit_parts import grip_points
-from shapes import Matrix, Part, Vector, rot, two_bone
+from shapes import PAINT, Matrix, Part, Vector, rot, two_bone
 
-VISOR = Material('Visor', (0.05, 0.07, 0.1), metallic=0.6, roughness=0.08)
+VISOR = Material('Visor', (0.05, 0.07, 0.1), finish=PAINT)
 THIGH, SHIN = 0.45, 0.44
 UPPER_ARM, FOREARM = 0.29, 0.27
 TORSO = 0.5
@@ -76,7 +76,7 @@ def build(b, rider_part_origin):
     torso.tube(b.suit, pelvis + up * TORSO, head - Vector((0.0, 0.08, 0.02)), 0.055, segments=10)
     arms = Part('Arms', pelvis)
     for side, shoulder, grip in zip((-1, 1), shoulders, grips):
-        wrist = grip + Vector((-side * 0.0, 0.035, -0.06))
+        wrist = grip + Vector((0.0, 0.035, -0.06))
         elbow = two_bone(shoulder, wrist, UPPER_ARM, FOREARM, Vector((side * 0.8, -1.0, -0.2)))
         arms.ellipsoid(b.accent, (0.07, 0.06, 0.07), shoulder + Vector((0.0, 0.01, 0.0)), segments=12, rings=6)
         arms.tube(b.suit, shoulder, elbow, 0.066, 0.055, segments=10)
@@ -84,7 +84,7 @@ def build(b, rider_part_origin):
         arms.ellipsoid(LEATHER_BLACK, (0.04, 0.04, 0.04), elbow, segments=8, rings=5)
 
     helmet = Part('Helmet', head)
-    helmet_mat = Material(b.name + ' helmet', b.s['helmet'], metallic=0.3, roughness=0.22)
+    helmet_mat = Material(b.name + ' helmet', b.s['helmet'], finish=PAINT)
     helmet.ellipsoid(helmet_mat, (0.135, 0.145, 0.16), head, segments=20, rings=12)
     helmet.ellipsoid(helmet_mat, (0.1, 0.06, 0.07), head + Vector((0.0, -0.09, 0.09)), segments=12, rings=6)
     # Visor across the front at eye level; a stripe over the top in the bike's colour.

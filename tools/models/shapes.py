@@ -7,7 +7,7 @@ import math
 
 import bmesh
 import bpy
-from mathutils import Matrix, Quaternion, Vector
+from mathutils import Matrix, Vector
 
 
 def to_blender(p):
@@ -27,13 +27,19 @@ def along(direction, axis=(0.0, 1.0, 0.0)):
     return Vector(axis).rotation_difference(Vector(direction).normalized()).to_matrix()
 
 
+# Surface finishes (metallic, roughness). Few on purpose: the game draws the parts of a node that
+# share a finish in one call, their colours carried by the vertices.
+METAL = (1.0, 0.25)
+PAINT = (0.35, 0.28)
+SATIN = (0.0, 0.55)
+
+
 class Material:
-    def __init__(self, name, color, metallic=0.0, roughness=0.6, emission=None, strength=1.0, alpha=1.0):
+    def __init__(self, name, color, finish=SATIN, emission=None, strength=1.0, alpha=1.0):
         self.name = name
         self.color = color
         self.alpha = alpha
-        self.metallic = metallic
-        self.roughness = roughness
+        self.metallic, self.roughness = finish
         self.emission = emission
         self.strength = strength
         self._made = None
@@ -251,5 +257,5 @@ def two_bone(a, c, l1, l2, hint):
     return a + axis * x + side * h
 
 
-__all__ = ['Matrix', 'Quaternion', 'Vector', 'Material', 'Part', 'empty', 'clear_scene', 'export', 'hex_color',
+__all__ = ['Matrix', 'Vector', 'Material', 'METAL', 'PAINT', 'SATIN', 'Part', 'empty', 'clear_scene', 'export', 'hex_color',
            'rot', 'along', 'two_bone', 'to_blender']

@@ -1,12 +1,13 @@
 #include "engine/model/model_loader.h"
 
+#include <tiny_gltf.h>
+
+#include <algorithm>
 #include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <mutex>
 #include <optional>
-
-#include <glm/gtc/matrix_transform.hpp>
-#include <tiny_gltf.h>
 
 #include "engine/core/log.h"
 #include "engine/render/mesh_renderer.h"
@@ -57,10 +58,17 @@ class Reader {
     for (size_t i = 0; i < a.count; ++i) {
       const unsigned char* p = span.data + i * span.stride;
       switch (a.componentType) {
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: out[i] = *p; break;
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: out[i] = Load<uint16_t>(p); break;
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: out[i] = Load<uint32_t>(p); break;
-        default: return std::nullopt;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+          out[i] = *p;
+          break;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+          out[i] = Load<uint16_t>(p);
+          break;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+          out[i] = Load<uint32_t>(p);
+          break;
+        default:
+          return std::nullopt;
       }
     }
     return out;
@@ -82,10 +90,14 @@ class Reader {
 
   static float Component(const unsigned char* p, int c, int type, bool normalized) {
     switch (type) {
-      case TINYGLTF_COMPONENT_TYPE_FLOAT: return Load<float>(p + 4 * c);
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return p[c] / (normalized ? 255.0f : 1.0f);
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return Load<uint16_t>(p + 2 * c) / (normalized ? 65535.0f : 1.0f);
-      default: return 0.0f;
+      case TINYGLTF_COMPONENT_TYPE_FLOAT:
+        return Load<float>(p + 4 * c);
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+        return p[c] / (normalized ? 255.0f : 1.0f);
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+        return Load<uint16_t>(p + 2 * c) / (normalized ? 65535.0f : 1.0f);
+      default:
+        return 0.0f;
     }
   }
 
@@ -159,14 +171,65 @@ void SmoothNormals(Mesh& mesh, size_t firstVertex, size_t firstIndex) {
   }
 }
 
-// One glTF mesh as one engine mesh with a part per triangle primitive; null if nothing in it can
-// be drawn. `why` says what was wrong.
+// Parts that differ only in base colour are drawn in one call: their colours move into the
+// vertices and they share one white material. `vertexRanges` are each part's own vertices.
+void MergeByFinish(Mesh& mesh, std::vector<std::shared_ptr<Material>>& materials,
+                   const std::vector<std::pair<size_t, size_t>>& vertexRanges) {
+  auto sameFinish = [](const Material& a, const Material& b) {
+    return a.metallic == b.metallic && a.roughness == b.roughness && a.emissionColor == b.emissionColor &&
+           a.transparent == b.transparent && a.unlit == b.unlit && a.mainTexture == b.mainTexture;
+  };
+  std::vector<std::vector<size_t>> groups;
+  for (size_t part = 0; part < materials.size(); ++part) {
+    auto group = std::find_if(groups.begin(), groups.end(),
+                              [&](const auto& g) { return sameFinish(*materials[g.front()], *materials[part]); });
+    if (group == groups.end()) {
+      groups.push_back({part});
+    } else {
+      group->push_back(part);
+    }
+  }
+  if (groups.size() == materials.size()) return;
+
+  if (mesh.colors.empty()) mesh.colors.assign(mesh.positions.size(), Color(1.0f));
+  std::vector<uint32_t> indices;
+  std::vector<SubMesh> parts;
+  std::vector<std::shared_ptr<Material>> merged;
+  for (const std::vector<size_t>& group : groups) {
+    const auto first = static_cast<uint32_t>(indices.size());
+    for (size_t part : group) {
+      const SubMesh sub = mesh.subMeshes[part];
+      indices.insert(indices.end(), mesh.indices.begin() + sub.firstIndex,
+                     mesh.indices.begin() + sub.firstIndex + sub.indexCount);
+      if (group.size() > 1) {
+        for (size_t v = vertexRanges[part].first; v < vertexRanges[part].second; ++v) {
+          mesh.colors[v] *= materials[part]->color;
+        }
+      }
+    }
+    parts.push_back({first, static_cast<uint32_t>(indices.size()) - first});
+    auto material = std::make_shared<Material>(*materials[group.front()]);
+    if (group.size() > 1) material->color = Color(1.0f);
+    material->vertexColors = true;
+    merged.push_back(std::move(material));
+  }
+  mesh.indices = std::move(indices);
+  mesh.subMeshes = std::move(parts);
+  materials = std::move(merged);
+}
+
+// One glTF mesh as one engine mesh with a part per triangle primitive (or per finish, see
+// MergeByFinish); null if nothing in it can be drawn. `why` says what was wrong.
 std::shared_ptr<Mesh> ToMesh(const tinygltf::Model& gltf, const tinygltf::Mesh& src,
                              std::vector<std::shared_ptr<Material>>& materials, std::string& why) {
   const Reader reader(gltf);
   auto mesh = std::make_shared<Mesh>();
-  bool anyColors = false;
-  for (const tinygltf::Primitive& p : src.primitives) anyColors |= p.attributes.count("COLOR_0") > 0;
+  std::vector<std::pair<size_t, size_t>> vertexRanges;
+  bool anyColors = false, anyUvs = false;
+  for (const tinygltf::Primitive& p : src.primitives) {
+    anyColors |= p.attributes.count("COLOR_0") > 0;
+    anyUvs |= p.attributes.count("TEXCOORD_0") > 0;
+  }
   for (const tinygltf::Primitive& p : src.primitives) {
     if (p.mode != TINYGLTF_MODE_TRIANGLES) {
       why = "a part of \"" + src.name + "\" is not triangles";
@@ -232,9 +295,12 @@ std::shared_ptr<Mesh> ToMesh(const tinygltf::Model& gltf, const tinygltf::Mesh& 
     if (!normals) SmoothNormals(*mesh, base, firstIndex);
     mesh->subMeshes.push_back({static_cast<uint32_t>(firstIndex), static_cast<uint32_t>(indices.size())});
     materials.push_back(ToMaterial(gltf, p.material, anyColors));
+    vertexRanges.emplace_back(base, mesh->positions.size());
   }
   if (mesh->subMeshes.empty()) return nullptr;
   if (!anyColors) mesh->colors.clear();
+  if (!anyUvs) mesh->uvs.clear();
+  MergeByFinish(*mesh, materials, vertexRanges);
   mesh->MarkChanged();
   return mesh;
 }
@@ -253,9 +319,9 @@ void ReadPose(const tinygltf::Node& src, ModelNode& node) {
                        static_cast<float>(src.translation[2])};
     }
     if (src.rotation.size() == 4) {
-      node.rotation = glm::normalize(Quaternion(static_cast<float>(src.rotation[3]), static_cast<float>(src.rotation[0]),
-                                                static_cast<float>(src.rotation[1]),
-                                                static_cast<float>(src.rotation[2])));
+      node.rotation =
+          glm::normalize(Quaternion(static_cast<float>(src.rotation[3]), static_cast<float>(src.rotation[0]),
+                                    static_cast<float>(src.rotation[1]), static_cast<float>(src.rotation[2])));
     }
     if (src.scale.size() == 3) {
       node.scale = {static_cast<float>(src.scale[0]), static_cast<float>(src.scale[1]),
@@ -286,6 +352,10 @@ Matrix4x4 Model::ModelSpace(int node) const {
 }
 
 GameObject* Model::Instantiate(int node, Transform* parent) const {
+  if (node < 0 || static_cast<size_t>(node) >= nodes.size()) {
+    Log::Error("A model has no node " + std::to_string(node) + " to build");
+    return nullptr;
+  }
   const ModelNode& n = nodes[static_cast<size_t>(node)];
   GameObject* go = GameObject::Create(n.name, parent);
   go->transform()->SetLocalPosition(n.position);
@@ -335,8 +405,8 @@ std::shared_ptr<const Model> LoadModel(const std::filesystem::path& file) {
     }
     for (int child : src.children) {
       // A child index out of range, or a node claimed twice, would make the tree a loop.
-      if (child < 0 || static_cast<size_t>(child) >= gltf.nodes.size() || model->nodes[static_cast<size_t>(child)].parent >= 0 ||
-          static_cast<size_t>(child) == i) {
+      if (child < 0 || static_cast<size_t>(child) >= gltf.nodes.size() ||
+          model->nodes[static_cast<size_t>(child)].parent >= 0 || static_cast<size_t>(child) == i) {
         return fail("node \"" + node.name + "\" has a child that is not a tree");
       }
       model->nodes[static_cast<size_t>(child)].parent = static_cast<int>(i);

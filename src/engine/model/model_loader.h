@@ -40,7 +40,7 @@ class Model {
   // The node's pose relative to the model's origin.
   Matrix4x4 ModelSpace(int node) const;
   // Builds the node and everything under it as objects under `parent`, each at its own local
-  // pose and named as in the file; returns the node's object.
+  // pose and named as in the file; returns the node's object (null, with a line, for no node).
   GameObject* Instantiate(int node, Transform* parent) const;
 };
 

@@ -72,8 +72,7 @@ struct Fixture {
     // Two triangles folded at right angles along x = 0, each with its own copy of the fold's
     // corners: smoothing must join them.
     tinygltf::Primitive fold;
-    fold.attributes["POSITION"] =
-        Vec3s(m, {0, 0, 0, 0, 0, 1, -1, 1, 0.5f, 0, 0, 0, 1, 1, 0.5f, 0, 0, 1});
+    fold.attributes["POSITION"] = Vec3s(m, {0, 0, 0, 0, 0, 1, -1, 1, 0.5f, 0, 0, 0, 1, 1, 0.5f, 0, 0, 1});
     fold.indices = AddAccessor(m, std::vector<uint8_t>{0, 2, 1, 3, 5, 4}, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
                                TINYGLTF_TYPE_SCALAR, 6);
     fold.material = 1;
@@ -181,7 +180,8 @@ TEST_F(ModelLoader, MirrorsTheMeshAndKeepsEveryTriangleFacingItsNormal) {
     const Vector3& b = mesh->positions[mesh->indices[t + 1]];
     const Vector3& c = mesh->positions[mesh->indices[t + 2]];
     const Vector3 facing = glm::cross(b - a, c - a);
-    for (int k = 0; k < 3; ++k) EXPECT_GT(glm::dot(facing, mesh->normals[mesh->indices[t + k]]), 0.0f) << "triangle " << t / 3;
+    for (int k = 0; k < 3; ++k)
+      EXPECT_GT(glm::dot(facing, mesh->normals[mesh->indices[t + k]]), 0.0f) << "triangle " << t / 3;
   }
 }
 
@@ -220,6 +220,28 @@ TEST_F(ModelLoader, ReadsBaseColourFinishEmissionAndBlending) {
   EXPECT_TRUE(materials[1]->transparent);
   EXPECT_FLOAT_EQ(materials[1]->color.a, 0.5f);
   EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(ModelLoader, PartsThatDifferOnlyInColourAreDrawnTogether) {
+  tinygltf::Material other = fixture.m.materials[0];
+  other.name = "OtherPaint";
+  other.pbrMetallicRoughness.baseColorFactor = {0.9, 0.1, 0.1, 1.0};
+  fixture.m.materials.push_back(other);
+  fixture.m.meshes[0].primitives[1].material = 2;
+  const auto model = engine::LoadModel(fixture.Write(world.dataDir()));
+  ASSERT_NE(model, nullptr);
+  const auto& wheel = model->nodes[static_cast<size_t>(model->Find("Wheel"))];
+  ASSERT_EQ(wheel.mesh->subMeshCount(), 1);
+  EXPECT_EQ(wheel.mesh->triangleCount(), 4);
+  ASSERT_EQ(wheel.materials.size(), 1u);
+  EXPECT_TRUE(wheel.materials[0]->vertexColors);
+  EXPECT_FLOAT_EQ(wheel.materials[0]->color.r, 1.0f);
+  EXPECT_FLOAT_EQ(wheel.materials[0]->metallic, 0.8f);
+  EXPECT_FLOAT_EQ(wheel.materials[0]->emissionColor.r, 2.0f);
+  // The square's four vertices come first, then the fold's six, each in its own colour.
+  ASSERT_EQ(wheel.mesh->colors.size(), 10u);
+  EXPECT_FLOAT_EQ(wheel.mesh->colors[0].b, 0.6f);
+  EXPECT_FLOAT_EQ(wheel.mesh->colors[9].r, 0.9f);
 }
 
 TEST_F(ModelLoader, InstantiateBuildsTheObjectsUnderTheGivenParent) {

@@ -38,8 +38,8 @@ class GlRenderBackend : public RenderBackend {
 
  private:
   struct SceneUniforms {
-    GLint viewProjection, vertexColors, tinted, color, emission, finish, unlit, textured, ambient, sunDirection, sunColor;
-    GLint lightCount, lightPosition, lightColor, lightSpot, cameraPosition, fog, fogColor, fogRange;
+    GLint viewProjection, vertexColors, tinted, color, emission, unlit, textured, ambient, sunDirection, sunColor;
+    GLint finish, lightCount, lightPosition, lightColor, lightSpot, cameraPosition, fog, fogColor, fogRange;
   };
   struct ShadowUniforms {
     GLint viewProjection, strength, cameraPosition, fog, fogRange;
