@@ -3,6 +3,11 @@
 // Each run is a fresh process on a fresh data folder, headless; the online path includes the house
 // ad, which a headless run closes after two seconds of its fixed clock.
 //
+// Then the whole start as the game's own debug line tells it ("Start-up: ..."), from the start of
+// the run to the first title-menu frame drawn: headless on a fresh and on a returning player's
+// data folder, and in a 1280 x 720 window (Xvfb and Mesa's llvmpipe without a DISPLAY) with an
+// empty and with a warm shader cache.
+//
 //   startup_bench [RUNS]    (default 10 per path)
 
 #include <unistd.h>
@@ -16,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/engine/render/virtual_display.h"
 #include "ops-server/ops_server.h"
 
 namespace {
@@ -62,6 +68,38 @@ void Print(const char* name, std::vector<Run> runs) {
               frames[frames.size() / 2], ms[ms.size() / 2], ms.front(), ms.back());
 }
 
+// Milliseconds to the first title-menu frame from the game's start-up line; negative without one.
+double StartUpMs(const std::string& extra, const std::filesystem::path& dataDir, const std::string& environment) {
+  const std::string command = environment + " '" + HT_GAME_BINARY + "' --frames 10 --offline --log-level debug --data-dir '" +
+                              dataDir.string() + "' " + extra + " 2>&1";
+  FILE* out = popen(command.c_str(), "r");
+  if (!out) return -1;
+  double ms = -1;
+  char line[4096];
+  const std::string marker = ") after ";
+  while (std::fgets(line, sizeof line, out)) {
+    const std::string text(line);
+    const size_t at = text.find(marker);
+    if (text.find("Start-up:") != std::string::npos && at != std::string::npos) {
+      ms = std::atof(text.c_str() + at + marker.size());
+      std::fputs(line, stderr);
+    }
+  }
+  pclose(out);
+  return ms;
+}
+
+void PrintStartUps(const char* name, std::vector<double> ms) {
+  std::erase_if(ms, [](double v) { return v < 0; });
+  if (ms.empty()) {
+    std::printf("%-22s no run reached the title menu\n", name);
+    return;
+  }
+  std::sort(ms.begin(), ms.end());
+  std::printf("%-22s %zu runs: ms median %.1f (min %.1f, max %.1f)\n", name, ms.size(), ms[ms.size() / 2], ms.front(),
+              ms.back());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,5 +124,31 @@ int main(int argc, char** argv) {
   std::printf("Start-up to the title menu (headless, fresh data folder, fixed 1/60 s frames)\n");
   Print("offline", offline);
   Print("online", online);
+
+  std::vector<double> fresh, returning, empty, warm;
+  const auto returningDir = TempDir("returning");
+  StartUpMs("--headless", returningDir, "");
+  for (int i = 0; i < runs; ++i) {
+    fresh.push_back(StartUpMs("--headless", TempDir("fresh-" + std::to_string(i)) / "data", ""));
+    returning.push_back(StartUpMs("--headless", returningDir, ""));
+  }
+  std::printf("Whole start to the first title-menu frame, from the game's start-up line\n");
+  PrintStartUps("headless, fresh folder", fresh);
+  PrintStartUps("headless, returning", returning);
+  if (!render_test::VirtualDisplay::Shared().available()) {
+    std::printf("no display for the windowed runs: %s\n", render_test::VirtualDisplay::Shared().problem().c_str());
+    return 0;
+  }
+  const auto warmCache = TempDir("shader-cache-warm");
+  const std::string warmEnv = "MESA_SHADER_CACHE_DIR='" + warmCache.string() + "'";
+  StartUpMs("", TempDir("window-prime") / "data", warmEnv);
+  for (int i = 0; i < runs; ++i) {
+    const auto emptyCache = TempDir("shader-cache-empty-" + std::to_string(i));
+    empty.push_back(
+        StartUpMs("", TempDir("window-empty-" + std::to_string(i)) / "data", "MESA_SHADER_CACHE_DIR='" + emptyCache.string() + "'"));
+    warm.push_back(StartUpMs("", TempDir("window-warm-" + std::to_string(i)) / "data", warmEnv));
+  }
+  PrintStartUps("window, empty cache", empty);
+  PrintStartUps("window, warm cache", warm);
   return 0;
 }

@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libglm-dev libepoxy-dev libstb-dev fonts-dejavu-core
   libopenal-dev libbullet-dev nlohmann-json3-dev libtinygltf-dev
   libcurl4-openssl-dev ca-certificates libsqlite3-dev libcpp-httplib-dev libssl-dev libgumbo-dev
+  libnotify-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0 libgles2
 )

@@ -126,8 +126,11 @@ void AdmobHandler_Quorvex::OnInterstitialClosed() {
   // The launch ad closed on its screen: the game takes over.
   if (engine::SceneManager::GetActiveScene().buildIndex != 1) return;
   framework::MainThread::Call([] {
-    if (accounts::GameDataHandler::Instance) accounts::GameDataHandler::Instance->NoInternetLoadGameData();
-    if (MenuAdHandler_Quorvex::Instance) MenuAdHandler_Quorvex::Instance->LoadGameScene();
+    if (MenuAdHandler_Quorvex::Instance) {
+      MenuAdHandler_Quorvex::Instance->HandOver();
+    } else if (accounts::GameDataHandler::Instance) {
+      accounts::GameDataHandler::Instance->NoInternetLoadGameData();
+    }
   });
 }
 

@@ -45,4 +45,8 @@ void BridgeManager_Quorvex::OnRewardVideoMiddleClosed() {
   if (framework::PluginManager::Instance) framework::PluginManager::Instance->RequestRewardedVideoAd();
 }
 
+void BridgeManager_Quorvex::OnSignInEvent(bool isSignIn) {
+  engine::Log::Info(std::string("Games service sign-in event: ") + (isSignIn ? "signed in" : "signed out"));
+}
+
 }  // namespace ads

@@ -1,7 +1,7 @@
 #pragma once
 // The framework's way back into the game: it grants what a watched rewarded video was for (the
 // ride's revive, free coins, the coin bonus) and starts loading the next video whatever happened.
-// The other framework events (no video, a share, a sign-in change) mean nothing to this game.
+// The other framework events (no video, a share) mean nothing to this game.
 
 #include "framework/handler_instance.h"
 
@@ -14,7 +14,8 @@ class BridgeManager_Quorvex : public framework::HandlerInstance<BridgeManager_Qu
   void OnRewardVideoMiddleClosed();
   void OnNoRewardedVideoAdsFound() {}
   void OnFacebookShare(bool /*signIn*/) {}
-  void OnSignInEvent(bool /*isSignIn*/) {}
+  // Only noted: nothing in this game changes with the games service's sign-in.
+  void OnSignInEvent(bool isSignIn);
 };
 
 }  // namespace ads

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "accounts/game_data_handler.h"
+#include "accounts/google_play_games_handler.h"
 #include "ads/admob_handler_quorvex.h"
 #include "ads/engine_ads_handler_quorvex.h"
 #include "ads/house_ad.h"
@@ -147,6 +148,15 @@ void MenuAdHandler_Quorvex::DisableMenuAd() {
 }
 
 void MenuAdHandler_Quorvex::HandOver() {
+  auto* games = accounts::GooglePlayGamesHandler::Instance.get();
+  if (games && !games->isInitialized && PluginManager::Instance && PluginManager::Instance->isInternetAvailable &&
+      platform::NetworkReachability::Current() != platform::NetworkReachability::State::NotReachable) {
+    // Once: a second way out while the exchange runs waits for the same exchange.
+    if (games->signInType != accounts::GooglePlayGamesHandler::SignInType::CLOUD_DATA) {
+      games->SignInQuietly(accounts::GooglePlayGamesHandler::SignInType::CLOUD_DATA);
+    }
+    return;
+  }
   if (accounts::GameDataHandler::Instance) accounts::GameDataHandler::Instance->NoInternetLoadGameData();
   LoadGameScene();
 }

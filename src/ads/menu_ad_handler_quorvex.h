@@ -43,12 +43,14 @@ class MenuAdHandler_Quorvex : public framework::HandlerInstance<MenuAdHandler_Qu
   void ShowRewardedVideo();
   void RequestInterstitial();
 
+  // What every way out of this screen does: with a connection, the saved-game exchange of the
+  // games service (which ends in LoadGameScene); without one, the local game data and the game.
+  void HandOver();
+
   void Start() override;
   void OnApplicationPause(bool paused) override;
 
  private:
-  // Local game data, then the game: what every way out of this screen does.
-  void HandOver();
   engine::Coroutine CloseAfter(float seconds);
 };
 

@@ -140,6 +140,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (value(v)) o.reportFile = v;
     } else if (a == "--screenshot") {
       if (value(v)) o.screenshot = v;
+    } else if (a == "--render-scale") {
+      char* end = nullptr;
+      const float scale = value(v) ? std::strtof(v.c_str(), &end) : 0.0f;
+      if (r.error.empty() && (v.empty() || *end != '\0' || !(scale >= 0.25f && scale <= 1.0f))) {
+        r.error = "--render-scale needs a fraction of the window between 0.25 and 1, got '" + v + "'";
+      } else if (r.error.empty()) {
+        o.renderScale = scale;
+      }
     } else {
       r.error = "unknown option '" + a + "'";
     }
@@ -171,6 +179,8 @@ std::string UsageText() {
          "                          store a preference before the first frame (repeatable)\n"
          "  --report FILE           write a JSON summary of the run at exit\n"
          "  --screenshot FILE       save the last frame drawn as a PNG (needs a window)\n"
+         "  --render-scale S        draw the 3D scene at S (0.25 to 1) of the window's size and stretch\n"
+         "                          it, for slow machines (default: the \"RenderScale\" setting, else 1)\n"
          "  --help                  show this text\n";
 }
 

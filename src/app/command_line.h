@@ -26,6 +26,8 @@ struct Options {
   std::vector<PrefSetting> prefs;
   std::string reportFile;
   std::string screenshot;
+  // The 3D scene's size as a fraction of the window's for this run (in place of "RenderScale").
+  std::optional<float> renderScale;
   bool demo = false;           // ride on autopilot
   bool demoWithoutWindow = false;  // ride on autopilot when no window can be opened (make play)
   bool help = false;

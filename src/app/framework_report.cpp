@@ -13,18 +13,8 @@ using framework::ServerDataHandler;
 
 const char* InstallReport() {
   const auto* track = framework::TrackInstallsHandler::Instance.get();
-  if (!track) return "skipped";
-  switch (track->outcome) {
-    case framework::TrackInstallsHandler::Outcome::Sent:
-      return "sent";
-    case framework::TrackInstallsHandler::Outcome::Already:
-      return "already";
-    case framework::TrackInstallsHandler::Outcome::Failed:
-      return "failed";
-    case framework::TrackInstallsHandler::Outcome::Skipped:
-      break;
-  }
-  return "skipped";
+  return framework::TrackInstallsHandler::OutcomeName(track ? track->outcome
+                                                           : framework::TrackInstallsHandler::Outcome::Skipped);
 }
 
 }  // namespace

@@ -3,22 +3,28 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <future>
+#include <memory>
 
 #include "app/demo_rider.h"
 #include "app/run_report.h"
+#include "app/startup_phases.h"
 #include "content/framework_scenes.h"
 #include "content/level_theme.h"
 #include "content/scene_registry.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
+#include "engine/core/fatal_error_hook.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/scene_manager.h"
 #include "engine/net/web_service.h"
 #include "engine/render/render_service.h"
 #include "engine/store/player_prefs.h"
 #include "engine/window/window.h"
 #include "engine/window/window_service.h"
 #include "framework/deployment.h"
+#include "framework/plugin_manager.h"
 #include "menus/take_in_game.h"
 #include "platform/ad_sandbox.h"
 #include "platform/network_reachability.h"
@@ -31,6 +37,8 @@ namespace {
 constexpr long long kDefaultHeadlessFrames = 600;
 // Three minutes of riding at 60 frames a second.
 constexpr long long kDefaultDemoFrames = 10800;
+// The player's render scale (float, 0.25…1; absent: 1), for machines too slow for the whole window.
+constexpr const char* kRenderScaleKey = "RenderScale";
 
 void StorePrefs(const std::vector<PrefSetting>& prefs) {
   for (const auto& p : prefs) {
@@ -70,18 +78,37 @@ void SetUpFramework(const Options& options, bool headless, const std::string& fi
   if (!firstScene.empty()) menus::TakeInGame::skipFirstRide = true;
 }
 
+// The title menu's start asks for the first interstitial and rewarded video; a run sent past it
+// asks the same when its scene first opens, so WATCH after a crash has a video on its way.
+void AskForTheFirstAdsIn(const std::string& firstScene) {
+  if (firstScene.empty()) return;
+  auto asked = std::make_shared<bool>(false);
+  engine::SceneManager::AddSceneLoaded([firstScene, asked](const engine::SceneInfo& scene) {
+    if (*asked || scene.name != firstScene) return;
+    *asked = true;
+    if (framework::PluginManager* hub = framework::PluginManager::Instance.get()) {
+      hub->RequestInterstitial();
+      hub->RequestRewardedVideoAd();
+    }
+  });
+}
+
 }  // namespace
 
 int Run(const Options& options) {
+  StartupPhases startup;
   engine::LogLevel level = engine::LogLevel::Info;
   engine::Log::ParseLevel(options.logLevel, level);
   engine::Log::SetStderrLevel(level);
+  // A run that dies leaves its report for the crash-report service and the next start.
+  engine::FatalErrorHook::Install();
 
   // A player gets a window; without a display the same game runs headless.
   std::shared_ptr<engine::Window> window;
   std::string noDisplay;
   if (!options.headless) window = engine::Window::Create({}, &noDisplay);
   const bool headless = !window;
+  startup.Mark(headless ? "no window" : "window");
   if (!noDisplay.empty()) {
     // Without a display make play's ride is the one asked for, not a failure; the sound device
     // stays closed with the window.
@@ -100,11 +127,14 @@ int Run(const Options& options) {
   config.dataDir = options.dataDir;
   // Headless runs advance a fixed clock so they repeat exactly; a window follows real time.
   config.fixedFrameTime = headless ? options.fixedDt : 0.0;
+  // The sound device opens while the renderer and the game start.
+  std::future<std::unique_ptr<engine::AudioBackend>> soundDevice;
+  if (window) soundDevice = engine::AudioSystem::OpenDeviceInBackground();
   engine::Engine engine(std::move(config));
+  startup.Mark("engine");
   if (window) {
     if (!engine::WindowService::Install(engine, window)) return 1;
-    // Sound on the player's device; without one the null backend keeps the game going silently.
-    engine::AudioSystem::InstallDevice();
+    startup.Mark("renderer");
   } else {
     // Nothing is drawn, so no frame is built either.
     engine::RenderService::Get().SetBuildsFramesWithoutDrawing(false);
@@ -115,6 +145,10 @@ int Run(const Options& options) {
   // The ad networks draw from streams of their own, so ads never shift the game's draws.
   platform::AdSandbox::SetSeed(seed);
   StorePrefs(options.prefs);
+  if (window) {
+    const float stored = engine::PlayerPrefs::GetFloat(kRenderScaleKey, 1.0f);
+    engine::RenderService::Get().SetRenderScale(options.renderScale.value_or(stored));
+  }
   content::RegisterScenes();
 
   // Without a window, make play's run becomes a headless ride on autopilot.
@@ -133,10 +167,21 @@ int Run(const Options& options) {
     return 2;
   }
   SetUpFramework(options, headless, first);
+  AskForTheFirstAdsIn(first);
   // A headless run given a server talks to a real network: each frame then stands for up to its
   // own length of real time while a request is out, so the framework's time-outs keep their meaning.
   if (headless && !options.opsUrl.empty()) engine::WebService::Of(engine).SetNetworkWaitPerFrame(options.fixedDt);
   engine::SceneManager::LoadScene(0);
+  startup.Mark("game set-up");
+  if (soundDevice.valid()) {
+    // Sound on the player's device; without one the null backend keeps the game going silently.
+    engine::AudioSystem::InstallOpened(soundDevice.get());
+    startup.Mark("waiting for the sound device");
+  }
+  // The first scene of the game proper: the title menu, or the one asked for.
+  const framework::Deployment& deployment = framework::Deployment::Current();
+  const std::string titleScene =
+      deployment.firstSceneOverride.empty() ? deployment.NextScene : deployment.firstSceneOverride;
 
   // A windowed run lasts until the player quits, unless a number of frames was asked for.
   const long long headlessFrames = demo ? kDefaultDemoFrames : kDefaultHeadlessFrames;
@@ -151,6 +196,7 @@ int Run(const Options& options) {
     engine.Frame();
     frameTimes.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     ++ran;
+    startup.AfterFrame(engine::SceneManager::GetActiveScene().name, titleScene, ran);
   }
   if (!options.screenshot.empty() && ran != frames) {
     // Quit before the count (or no count): one more frame, drawn for the picture.

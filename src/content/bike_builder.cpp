@@ -43,15 +43,20 @@ struct BikeSounds {
   std::shared_ptr<engine::AudioClip> horn = engine::Synth::Horn();
   std::shared_ptr<engine::AudioClip> crash = engine::Synth::Crash();
   // A knock against the rail: the first fifth of a second of the crash, quieter.
-  std::shared_ptr<engine::AudioClip> knock = Knock(*crash);
+  std::shared_ptr<engine::AudioClip> knock = Knock(crash);
 
-  static std::shared_ptr<engine::AudioClip> Knock(const engine::AudioClip& crash) {
-    const auto& all = crash.samples();
-    const size_t n = std::min(all.size(), static_cast<size_t>(engine::Synth::kSampleRate / 5));
-    std::vector<float> part(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n));
-    // Fade the cut end so it does not click.
-    for (size_t i = 0; i < n; ++i) part[i] *= 0.6f * (1.0f - static_cast<float>(i) / static_cast<float>(n));
-    return engine::AudioClip::Create("Knock", 1, engine::Synth::kSampleRate, std::move(part));
+  // Made from the crash only when first played, like the crash itself.
+  static std::shared_ptr<engine::AudioClip> Knock(std::shared_ptr<engine::AudioClip> crash) {
+    if (!crash) return nullptr;
+    const int frames = std::min(crash->frameCount(), engine::Synth::kSampleRate / 5);
+    return engine::AudioClip::Deferred("Knock", 1, engine::Synth::kSampleRate, frames, [crash, frames] {
+      const auto& all = crash->samples();
+      const auto n = static_cast<size_t>(frames);
+      std::vector<float> part(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n));
+      // Fade the cut end so it does not click.
+      for (size_t i = 0; i < n; ++i) part[i] *= 0.6f * (1.0f - static_cast<float>(i) / static_cast<float>(n));
+      return part;
+    });
   }
 };
 

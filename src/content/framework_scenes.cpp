@@ -1,8 +1,13 @@
 #include "content/framework_scenes.h"
 
+#include <iterator>
+
 #include "accounts/facebook_handler_quorvex.h"
 #include "accounts/game_data_handler.h"
 #include "accounts/google_play_games_handler.h"
+#include "accounts/login_handler.h"
+#include "accounts/login_scene_calls.h"
+#include "accounts/twitter_handler.h"
 #include "ads/admob_handler_quorvex.h"
 #include "ads/app_lovin_ads_handler.h"
 #include "ads/bridge_manager_quorvex.h"
@@ -12,6 +17,8 @@
 #include "ads/menu_ad_handler_quorvex.h"
 #include "ads/quorvex_ad_handler_quorvex.h"
 #include "ads/vungle_ad_handler_quorvex.h"
+#include "content/player_achievements.h"
+#include "content/ui_controls.h"
 #include "content/ui_kit.h"
 #include "engine/core/application.h"
 #include "engine/core/scene_manager.h"
@@ -20,9 +27,12 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/window/window_service.h"
+#include "framework/all_button_actions.h"
 #include "framework/analytics_handler_quorvex.h"
 #include "framework/crash_report_handler_quorvex.h"
 #include "framework/deployment.h"
+#include "framework/dummy_game_manager_handler.h"
+#include "framework/dummy_menu_page_handler.h"
 #include "framework/engine_analytics_handler_quorvex.h"
 #include "framework/game_events_handler_quorvex.h"
 #include "framework/internet_handler.h"
@@ -104,7 +114,9 @@ void AddHandlers(GameObject* hubObject) {
   hubObject->AddComponent<MainThread>();
   hubObject->AddComponent<QuorvexLibHandler_Quorvex>();
   hubObject->AddComponent<LocalNotificationHandler_Quorvex>()->notificationTexts = deployment.NotificationTexts;
-  hubObject->AddComponent<PushServiceHandler_Quorvex>();
+  hubObject->AddComponent<PushServiceHandler_Quorvex>()->PushServiceID = deployment.PushServiceID;
+  AllButtonActions::subject = deployment.ShareSubject;
+  AllButtonActions::body = deployment.ShareBody;
   hubObject->AddComponent<AnalyticsHandler_Quorvex>();
   hubObject->AddComponent<CrashReportHandler_Quorvex>();
   hubObject->AddComponent<accounts::FacebookHandler_Quorvex>();
@@ -112,7 +124,10 @@ void AddHandlers(GameObject* hubObject) {
   hubObject->AddComponent<GameEventsHandler_Quorvex>();
   hubObject->AddComponent<TrackInstallsHandler>()->TrackServer = deployment.TrackServer;
   hubObject->AddComponent<accounts::GameDataHandler>();
-  hubObject->AddComponent<accounts::GooglePlayGamesHandler>();
+  hubObject->AddComponent<accounts::GooglePlayGamesHandler>()->catalogue = deployment.GamesService.Catalogue();
+  hubObject->AddComponent<content::PlayerAchievements>()->ids = deployment.GamesService;
+  hubObject->AddComponent<accounts::LoginHandler>();
+  hubObject->AddComponent<accounts::TwitterHandler>();
   hubObject->AddComponent<ads::BridgeManager_Quorvex>();
   hubObject->AddComponent<ads::QuorvexAdHandler_Quorvex>()->downloadTimeOut = deployment.RequestTimeOut;
   AddAdNetworks(hubObject, deployment.AdNetworks);
@@ -128,6 +143,10 @@ void AddInspector(GameObject* hubObject) {
                             {920.0f, 480.0f}, Color(0.02f, 0.03f, 0.05f, 0.88f), 10.0f);
   auto* text = Label("OpsInspectorText", panel->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {890.0f, 460.0f}, "", 13,
                      ui::TextAnchor::UpperLeft, kLight);
+  // The way to the framework's sample pages, for a developer trying the framework by itself.
+  MakeButton("OpsInspectorSamplePages", panel->transform(), {1.0f, 0.0f}, {-120.0f, 40.0f}, {200.0f, 48.0f},
+             "SAMPLE PAGES", kAmber, 20)
+      ->onClick.AddListener([] { engine::SceneManager::LoadScene(kSampleMenuScene); });
   auto* inspector = hubObject->AddComponent<framework::OpsInspector>();
   inspector->panel = panel;
   inspector->text = text;
@@ -173,9 +192,138 @@ void BuildBaseScene(engine::SceneStages&) {
   panel->SetActive(false);
 }
 
+// A column of sample-page buttons, each calling `action` on the page's handler while it exists. A
+// popup's buttons are named after the popup too ("GameFailed_UI HOME"), so every name is unique.
+template <class Handler>
+void SampleButton(Handler* handler, engine::Transform* parent, int row, const std::string& caption,
+                  void (Handler::*action)(), const Color& color = kControl, const std::string& popup = "") {
+  engine::Ref<Handler> page = handler;
+  MakeButton(popup.empty() ? caption : popup + " " + caption, parent, {0.5f, 1.0f},
+             {0.0f, -150.0f - 66.0f * static_cast<float>(row)}, {420.0f, 56.0f}, caption, color, 24)
+      ->onClick.AddListener([page, action] {
+        if (page) (page.get()->*action)();
+      });
+}
+
+void BuildSampleMenu(engine::SceneStages&) {
+  GameObject* canvas = Backdrop();
+  Label("Title", canvas->transform(), {0.5f, 1.0f}, {0.0f, -70.0f}, {1000.0f, 70.0f}, "FRAMEWORK SAMPLE MENU", 44,
+        ui::TextAnchor::MiddleCenter, kAmber);
+  auto* page = GameObject::Create("MenuPage")->AddComponent<framework::Dummy_MenuPageHandler>();
+  using Page = framework::Dummy_MenuPageHandler;
+  const struct {
+    const char* caption;
+    void (Page::*action)();
+  } rows[] = {{"PLAY", &Page::Play},
+              {"REWARDED VIDEO", &Page::OnRewardedVideoClick},
+              {"SHARE", &Page::Share},
+              {"SHARE POPUP", &Page::SharePopup},
+              {"RATE POPUP", &Page::RatePopup},
+              {"FACEBOOK SHARE", &Page::FacebookShare},
+              {"MORE GAMES", &Page::MoreGames}};
+  for (int row = 0; row < static_cast<int>(std::size(rows)); ++row)
+    SampleButton(page, canvas->transform(), row, rows[row].caption, rows[row].action, row == 0 ? kAmber : kControl);
+  // The ADMOB banners, which no screen of the game shows, can be tried here: each button shows its
+  // banner or hides it again (shown only where the configuration allows banners).
+  using Admob = ads::AdmobHandler_Quorvex;
+  const struct {
+    const char* caption;
+    std::shared_ptr<platform::AdmobBannerView> Admob::*view;
+    void (Admob::*show)();
+    void (Admob::*hide)();
+  } banners[] = {{"BANNER", &Admob::bannerView, &Admob::ShowBannerView, &Admob::HideBannerView},
+                 {"MINI BANNER", &Admob::MiniBannerView, &Admob::ShowMiniBannerView, &Admob::HideMiniBannerView}};
+  for (int i = 0; i < 2; ++i) {
+    const auto banner = banners[i];
+    MakeButton(banner.caption, canvas->transform(), {0.0f, 1.0f}, {150.0f, -150.0f - 66.0f * static_cast<float>(i)},
+               {240.0f, 56.0f}, banner.caption, kControl, 22)
+        ->onClick.AddListener([banner] {
+          Admob* admob = Admob::Instance.get();
+          if (!admob) return;
+          const auto& view = admob->*banner.view;
+          if (view && view->visible()) {
+            (admob->*banner.hide)();
+          } else {
+            (admob->*banner.show)();
+          }
+        });
+  }
+}
+
+// One popup of the sample game page: a titled plate with its buttons, hidden until shown.
+GameObject* SamplePopup(
+    framework::Dummy_GameManagerHandler* game, engine::Transform* parent, const std::string& name,
+    const std::string& title,
+    std::initializer_list<std::pair<const char*, void (framework::Dummy_GameManagerHandler::*)()>> buttons) {
+  GameObject* popup = Plate(name, parent, kCentre, {0.0f, 0.0f}, {560.0f, 380.0f}, kSolidPanel, 18.0f);
+  Label("Title", popup->transform(), {0.5f, 1.0f}, {0.0f, -60.0f}, {520.0f, 60.0f}, title, 40,
+        ui::TextAnchor::MiddleCenter, kAmber);
+  int row = 1;
+  for (const auto& [caption, action] : buttons)
+    SampleButton(game, popup->transform(), row++, caption, action, kControl, name);
+  popup->SetActive(false);
+  game->UI.emplace_back(popup);
+  return popup;
+}
+
+void BuildSampleGame(engine::SceneStages&) {
+  GameObject* canvas = Backdrop();
+  auto* game = GameObject::Create("GameManager")->AddComponent<framework::Dummy_GameManagerHandler>();
+  using Game = framework::Dummy_GameManagerHandler;
+  Label("Title", canvas->transform(), {0.5f, 1.0f}, {0.0f, -70.0f}, {1000.0f, 70.0f}, "FRAMEWORK SAMPLE GAME", 44,
+        ui::TextAnchor::MiddleCenter, kAmber);
+  game->text = Label("Timer", canvas->transform(), kCentre, {0.0f, 120.0f}, {600.0f, 120.0f}, "0.00", 96,
+                     ui::TextAnchor::MiddleCenter, kLight);
+  SampleButton(game, canvas->transform(), 5, "FAIL", &Game::GameFailed);
+  SampleButton(game, canvas->transform(), 6, "PAUSE", &Game::Pause);
+  SampleButton(game, canvas->transform(), 7, "HOME", &Game::Home);
+  SamplePopup(game, canvas->transform(), "GameCompleted_UI", "LEVEL COMPLETED",
+              {{"PLAY AGAIN", &Game::playAgain}, {"HOME", &Game::Home}});
+  SamplePopup(game, canvas->transform(), "GameFailed_UI", "LEVEL FAILED",
+              {{"PLAY AGAIN", &Game::playAgain}, {"HOME", &Game::Home}});
+  SamplePopup(game, canvas->transform(), "pausePage_UI", "PAUSED", {{"RESUME", &Game::Pause}, {"HOME", &Game::Home}});
+}
+
+void BuildLoginScene(engine::SceneStages&) {
+  GameObject* canvas = Backdrop();
+  Translate(Label("LoginTitle", canvas->transform(), kCentre, {0.0f, 230.0f}, {900.0f, 80.0f}, "SIGN IN", 56,
+                  ui::TextAnchor::MiddleCenter, kAmber),
+            "SIGN_IN");
+  Translate(
+      Label("LoginBlurb", canvas->transform(), kCentre, {0.0f, 160.0f}, {900.0f, 40.0f},
+            "Ride as a guest, or sign in to see your name in the garage.", 24, ui::TextAnchor::MiddleCenter, kLight),
+      "LOGIN_BLURB");
+  engine::Ref<accounts::LoginSceneCalls> calls =
+      GameObject::Create("LoginSceneCalls")->AddComponent<accounts::LoginSceneCalls>();
+  struct Choice {
+    const char* name;
+    const char* caption;
+    void (accounts::LoginSceneCalls::*press)();
+  };
+  const Choice choices[] = {{"LoginGuest", "GUEST", &accounts::LoginSceneCalls::Guest},
+                            {"LoginFacebook", "FACEBOOK", &accounts::LoginSceneCalls::Facebook},
+                            {"LoginTwitter", "TWITTER", &accounts::LoginSceneCalls::Twitter}};
+  float y = 60.0f;
+  for (const auto& [name, caption, press] : choices) {
+    ui::Button* button =
+        MakeButton(name, canvas->transform(), kCentre, {0.0f, y}, {420.0f, 76.0f}, caption, kAmber, 30);
+    button->onClick.AddListener([calls, press] {
+      if (calls) (calls.get()->*press)();
+    });
+    // The networks keep their own names in every language.
+    if (press == &accounts::LoginSceneCalls::Guest) TranslateCaption(button->gameObject(), "GUEST");
+    y -= 100.0f;
+  }
+}
+
 }  // namespace
 
 void RegisterStartScene(int buildIndex) { engine::SceneManager::Register(kStartScene, buildIndex, BuildStartScene); }
 void RegisterBaseScene(int buildIndex) { engine::SceneManager::Register(kBaseScene, buildIndex, BuildBaseScene); }
+void RegisterSamplePages(int firstIndex) {
+  engine::SceneManager::Register(kSampleMenuScene, firstIndex, BuildSampleMenu);
+  engine::SceneManager::Register(kSampleGameScene, firstIndex + 1, BuildSampleGame);
+}
+void RegisterLoginScene(int buildIndex) { engine::SceneManager::Register(kLoginScene, buildIndex, BuildLoginScene); }
 
 }  // namespace content

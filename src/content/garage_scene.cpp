@@ -5,6 +5,7 @@
 
 #include "content/bike_builder.h"
 #include "content/bike_tuning.h"
+#include "content/games_sign_in_toggle.h"
 #include "content/settings_panel.h"
 #include "content/solid.h"
 #include "content/ui_controls.h"
@@ -18,6 +19,7 @@
 #include "engine/render/render_service.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "framework/all_button_actions.h"
 #include "framework/plugin_manager.h"
 #include "menus/bike_rotate.h"
 #include "menus/bike_select.h"
@@ -26,6 +28,7 @@
 #include "menus/level_select.h"
 #include "menus/level_type.h"
 #include "menus/main_menu.h"
+#include "menus/player_badge.h"
 #include "ride/orbit_camera.h"
 
 namespace content {
@@ -223,6 +226,26 @@ void BuildGarage(engine::SceneStages&) {
   OnClick(menuButton, [menu] {
     if (menu) menu->Exit();
   });
+  // The games service: sign-in, its leaderboards and its achievements (each signs in first if needed).
+  const auto gamesButton = [canvas](const std::string& name, float x, float width, const std::string& text) {
+    ui::Button* button = MakeButton(name, canvas, {0.0f, 1.0f}, {x, -50.0f}, {width, 56.0f}, text, kControl, 14);
+    if (auto* label = button->GetComponentInChildren<ui::Text>()) {
+      label->bestFit = true;
+      label->bestFitMaxSize = 14;
+    }
+    return button;
+  };
+  GamesSignInToggle::Attach(gamesButton("GamesSignIn", 227.0f, 110.0f, "SIGN IN"));
+  ui::Button* leaderboard = gamesButton("GamesLeaderboard", 356.0f, 136.0f, "LEADERBOARD");
+  TranslateCaption(leaderboard->gameObject(), "LEADERBOARD");
+  OnClick(leaderboard, [] {
+    if (framework::PluginManager::Instance) framework::PluginManager::Instance->ShowLeaderboard();
+  });
+  ui::Button* achievements = gamesButton("GamesAchievements", 497.0f, 136.0f, "ACHIEVEMENTS");
+  TranslateCaption(achievements->gameObject(), "ACHIEVEMENTS");
+  OnClick(achievements, [] {
+    if (framework::PluginManager::Instance) framework::PluginManager::Instance->ShowAcheivments();
+  });
   GameObject* coins = Plate("CoinsPlate", canvas, {1.0f, 1.0f}, {-150.0f, -50.0f}, {260.0f, 56.0f}, kPanel);
   mainMenu->totalCoins = Label("TotalCoins", coins->transform(), kCentre, {-50.0f, 0.0f}, {140.0f, 50.0f}, "0", 30,
                                ui::TextAnchor::MiddleRight, kAmber);
@@ -233,6 +256,17 @@ void BuildGarage(engine::SceneStages&) {
   caption->bestFit = true;
   caption->bestFitMaxSize = 18;
   Translate(caption, "COINS");
+  // Who is riding: the stored social name and picture, "Player" for a guest.
+  GameObject* badgePlate = Plate("PlayerBadge", canvas, {0.0f, 1.0f}, {180.0f, -122.0f}, {320.0f, 64.0f}, kPanel);
+  auto* badge = badgePlate->AddComponent<menus::PlayerBadge>();
+  GameObject* picture = GameObject::Create("PlayerBadge/Picture", badgePlate->transform());
+  Rect(picture, {0.0f, 0.5f}, {34.0f, 0.0f}, {52.0f, 52.0f});
+  auto* pictureImage = picture->AddComponent<ui::Image>();
+  pictureImage->preserveAspect = true;
+  pictureImage->cornerRadius = 26.0f;
+  badge->picture = pictureImage;
+  badge->nameText = Label("PlayerBadge/Name", badgePlate->transform(), {0.0f, 0.5f}, {186.0f, 0.0f}, {240.0f, 50.0f},
+                          "Player", 24, ui::TextAnchor::MiddleLeft, kLight);
   GameObject* settings = BuildSettingsPanel(canvas);
   Ref<GameObject> settingsPanel = settings;
   ui::Button* settingsButton =
@@ -250,10 +284,10 @@ void BuildGarage(engine::SceneStages&) {
     label->bestFitMaxSize = 20;
   }
   TranslateCaption(freeCoins->gameObject(), "FREE_COINS");
-  OnClick(freeCoins, [] {
-    if (framework::PluginManager::Instance) {
-      framework::PluginManager::Instance->ShowRewardedVideoAd(framework::RewardType_Quorvex::Coins);
-    }
+  engine::Ref<framework::AllButtonActions> actions =
+      freeCoins->gameObject()->AddComponent<framework::AllButtonActions>();
+  OnClick(freeCoins, [actions] {
+    if (actions) actions->ButtonActions("FreeCoins");
   });
 
   // Bike browser.

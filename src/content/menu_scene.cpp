@@ -20,8 +20,12 @@
 #include "engine/render/render_service.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "framework/all_button_actions.h"
+#include "framework/plugin_manager.h"
+#include "framework/server_data_handler.h"
 #include "menus/load_script.h"
 #include "menus/menu_manager.h"
+#include "menus/page_reporter.h"
 #include "menus/pref_keys.h"
 #include "menus/take_in_game.h"
 #include "ride/mouse_orbit.h"
@@ -40,18 +44,58 @@ constexpr engine::Vector2 kCentre{0.5f, 0.5f};
 // Long enough to see the loading screen rather than a flicker.
 constexpr float kFirstRideDelay = 0.5f;
 
-// The player's current bike on a plinth, and the camera circling it.
+// A point lamp of the showroom.
+void Lamp(const char* name, const Vector3& at, const Color& color, float intensity, float range) {
+  GameObject* lamp = GameObject::Create(name);
+  lamp->transform()->SetPosition(at);
+  auto* light = lamp->AddComponent<engine::Light>();
+  light->type = engine::LightType::Point;
+  light->color = color;
+  light->intensity = intensity;
+  light->range = range;
+}
+
+// The player's current bike on a turntable in a dark showroom: walls with glowing strips all
+// round (the camera circles the bike), a warm key lamp and a cool rim lamp, and the camera circling.
 void BuildShowroom() {
-  engine::MeshBuilder ground;
-  ground.AddPlane({200.0f, 200.0f}, engine::Place({0.0f, -0.05f, 0.0f}), Color(0.16f, 0.17f, 0.2f, 1.0f));
-  Solid("Ground", nullptr, ground.Build());
+  const Color floor(0.1f, 0.105f, 0.12f, 1.0f);
+  const Color wall(0.13f, 0.14f, 0.17f, 1.0f);
+  const Color strip(1.0f, 0.72f, 0.25f, 1.0f);
+  engine::MeshBuilder room;
+  room.AddPlane({40.0f, 40.0f}, engine::Place({0.0f, -0.05f, 0.0f}), floor);
+  constexpr float kHalf = 11.0f;
+  constexpr float kHeight = 7.0f;
+  for (int side = 0; side < 4; ++side) {
+    const float yaw = 90.0f * static_cast<float>(side);
+    const engine::Matrix4x4 turn = engine::Place(Vector3(0.0f), {0.0f, yaw, 0.0f});
+    room.AddBox({2.0f * kHalf, kHeight, 0.3f}, turn * engine::Place({0.0f, kHeight * 0.5f, kHalf}), wall);
+  }
+  Solid("Showroom", nullptr, room.Build());
+  // The strips glow whatever the lamps do.
+  engine::MeshBuilder strips;
+  for (int side = 0; side < 4; ++side) {
+    const engine::Matrix4x4 turn = engine::Place(Vector3(0.0f), {0.0f, 90.0f * static_cast<float>(side), 0.0f});
+    strips.AddBox({2.0f * kHalf - 1.0f, 0.08f, 0.05f}, turn * engine::Place({0.0f, 1.1f, kHalf - 0.2f}), strip);
+    strips.AddBox({2.0f * kHalf - 1.0f, 0.05f, 0.05f}, turn * engine::Place({0.0f, 4.6f, kHalf - 0.2f}), strip);
+  }
+  auto glow = std::make_shared<engine::Material>();
+  glow->unlit = true;
+  Solid("ShowroomStrips", nullptr, strips.Build())->GetComponent<engine::MeshRenderer>()->SetMaterial(glow);
+
   engine::MeshBuilder plinth;
-  plinth.AddCylinder(1.9f, 0.2f, 48, engine::Place({0.0f, 0.1f, 0.0f}), kAmber);
+  plinth.AddCylinder(1.9f, 0.2f, 48, engine::Place({0.0f, 0.1f, 0.0f}), Color(0.18f, 0.19f, 0.22f, 1.0f));
   Solid("Plinth", nullptr, plinth.Build());
+  engine::MeshBuilder rim;
+  rim.AddCylinder(1.96f, 0.05f, 48, engine::Place({0.0f, 0.16f, 0.0f}), kAmber);
+  Solid("PlinthRim", nullptr, rim.Build())->GetComponent<engine::MeshRenderer>()->SetMaterial(glow);
 
   GameObject* sun = GameObject::Create("Sun");
-  sun->AddComponent<engine::Light>();
-  sun->transform()->SetEulerAngles({45.0f, -35.0f, 0.0f});
+  auto* fill = sun->AddComponent<engine::Light>();
+  fill->intensity = 0.55f;
+  sun->transform()->SetEulerAngles({50.0f, -35.0f, 0.0f});
+  Lamp("KeyLamp", {2.5f, 3.2f, -2.5f}, Color(1.0f, 0.86f, 0.66f, 1.0f), 1.6f, 9.0f);
+  Lamp("RimLamp", {-2.8f, 2.4f, 2.6f}, Color(0.45f, 0.65f, 1.0f, 1.0f), 1.3f, 8.0f);
+  engine::RenderService::Get().settings.ambientLight = Color(0.22f, 0.23f, 0.27f, 1.0f);
 
   const auto prefabs = BikePrefabs(BikeTunings());
   GameObject* focus = GameObject::Create("ShowcaseFocus");
@@ -66,7 +110,7 @@ void BuildShowroom() {
 
   GameObject* camera = GameObject::Create("Main Camera");
   camera->tag = engine::Camera::kMainCameraTag;
-  camera->AddComponent<engine::Camera>()->backgroundColor = Color(0.08f, 0.09f, 0.12f, 1.0f);
+  camera->AddComponent<engine::Camera>()->backgroundColor = Color(0.05f, 0.055f, 0.07f, 1.0f);
   camera->AddComponent<engine::AudioListener>();
   camera->transform()->SetEulerAngles({14.0f, 215.0f, 0.0f});
   auto* orbit = camera->AddComponent<ride::MouseOrbit>();
@@ -82,10 +126,48 @@ ui::Button* MenuButton(const std::string& name, Transform* parent, float y, cons
   return button;
 }
 
+// Rate, share and more games along the foot of the title menu. RATE asks with the native rate
+// dialog, which needs the configuration; without it the store page opens straight away.
+void BuildStoreRow(Transform* panel) {
+  engine::Ref<framework::AllButtonActions> actions = panel->gameObject()->AddComponent<framework::AllButtonActions>();
+  struct Entry {
+    const char* name;
+    const char* caption;
+    const char* key;
+    float x;
+  };
+  static constexpr Entry kRow[] = {
+      {"Rate", "RATE", "RATE", -260.0f},
+      {"NormalShare", "SHARE", "SHARE", 0.0f},
+      {"MoreGames", "MORE GAMES", "MORE_GAMES", 260.0f},
+  };
+  for (const Entry& entry : kRow) {
+    ui::Button* button = MakeButton(std::string(entry.name) + "Button", panel, {0.5f, 0.0f}, {entry.x, 70.0f},
+                                    {240.0f, 60.0f}, entry.caption, kControl, 22);
+    TranslateCaption(button->gameObject(), entry.key);
+    const std::string name = entry.name;
+    button->onClick.AddListener([actions, name] {
+      auto* hub = framework::PluginManager::Instance.get();
+      const auto* data = framework::ServerDataHandler::Instance.get();
+      if (name == "Rate" && hub && data && data->BaseData) {
+        hub->ShowRatePopUp();
+      } else if (actions) {
+        actions->ButtonActions(name);
+      }
+    });
+  }
+}
+
 GameObject* BuildMainPanel(Transform* canvas, menus::MenuManager* menu) {
   GameObject* panel = Group("MainMenu", canvas);
-  Label("Title", panel->transform(), {0.5f, 1.0f}, {0.0f, -80.0f}, {1000.0f, 100.0f}, "HIGHWAY THROTTLE", 72,
-        ui::TextAnchor::MiddleCenter, kAmber);
+  // The wordmark, over the menu's column: the name in two weights of colour on an amber rule.
+  auto* highway = Label("Title", panel->transform(), {0.0f, 1.0f}, {330.0f, -78.0f}, {600.0f, 84.0f}, "HIGHWAY", 80,
+                        ui::TextAnchor::MiddleLeft);
+  highway->outlineWidth = 2.0f;
+  auto* throttle = Label("TitleThrottle", panel->transform(), {0.0f, 1.0f}, {330.0f, -150.0f}, {600.0f, 84.0f},
+                         "THROTTLE", 80, ui::TextAnchor::MiddleLeft, kAmber);
+  throttle->outlineWidth = 2.0f;
+  Plate("TitleRule", panel->transform(), {0.0f, 1.0f}, {240.0f, -200.0f}, {420.0f, 6.0f}, kAmber, 3.0f);
   engine::Ref<menus::MenuManager> manager = menu;
   MenuButton("PlayButton", panel->transform(), 60.0f, "PLAY", "PLAY", kAmber)->onClick.AddListener([manager] {
     if (manager) manager->Play();
@@ -96,6 +178,7 @@ GameObject* BuildMainPanel(Transform* canvas, menus::MenuManager* menu) {
   MenuButton("MoreButton", panel->transform(), -120.0f, "MORE", "MORE")->onClick.AddListener([manager] {
     if (manager) manager->OpenMenu2();
   });
+  BuildStoreRow(panel->transform());
   return panel;
 }
 
@@ -170,6 +253,9 @@ void BuildMenu(engine::SceneStages&) {
   menu->Menu2 = BuildMorePanel(canvas->transform(), menu);
   GameObject* loading = BuildLoadingScreen(canvas->transform(), loader);
   menu->LoadingScreen = loading;
+
+  GameObject::Create("PageReporter")->AddComponent<menus::PageReporter>()->page =
+      framework::AnalyticsHandler_Quorvex::Page::Menu_Page;
 
   auto* take = GameObject::Create("TakeInGame")->AddComponent<menus::TakeInGame>();
   take->LoadingScreen = loading;

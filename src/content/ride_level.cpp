@@ -6,6 +6,8 @@
 #include "content/bike_builder.h"
 #include "content/bike_tuning.h"
 #include "content/pause_panel.h"
+#include "content/rate_panel.h"
+#include "content/ride_feedback.h"
 #include "content/road_segments.h"
 #include "content/steer_hold.h"
 #include "content/steer_wheel.h"
@@ -27,7 +29,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "framework/all_button_actions.h"
 #include "framework/plugin_manager.h"
+#include "menus/page_reporter.h"
+#include "menus/ride_prompts.h"
 #include "ride/camera_follow.h"
 #include "ride/camera_shake.h"
 #include "ride/game_manager.h"
@@ -85,6 +90,7 @@ void BuildTrafficSpawner(const LevelTheme& theme) {
   TrafficOptions options;
   options.distanceToDestroy = kSpawnedTrafficReach;
   options.tint = theme.trafficTint;
+  options.night = theme.night;
   spawner->vehicles = TrafficPrefabs(options);
   // One marker per lane and one more: the rotation never reaches the last marker, so it waits on
   // the hard shoulder where a vehicle would be out of place.
@@ -191,6 +197,9 @@ void BuildInterface(ride::GameManager* manager, ride::InputSystem* input, ViewSw
   Translate(coinCaption, "COINS");
   manager->totalScoreText =
       Label("TotalScore", hud, {0.0f, 1.0f}, {210.0f, -50.0f}, {130.0f, 60.0f}, "0", 34, ui::TextAnchor::MiddleLeft);
+  BuildNearMissBanner(manager->gameObject(), hud);
+  if (auto* camera = views->chaseCamera ? views->chaseCamera->GetComponent<engine::Camera>() : nullptr)
+    BuildSpeedSense(camera, hud);
   Plate("SpeedPlate", hud, {1.0f, 1.0f}, {-150.0f, -60.0f}, {260.0f, 100.0f}, kPanel);
   manager->currentSpeedText = Label("SpeedReadout", hud, {1.0f, 1.0f}, {-150.0f, -42.0f}, {240.0f, 56.0f}, "0 KMH", 42);
   manager->distanceText = Label("DistanceReadout", hud, {1.0f, 1.0f}, {-150.0f, -88.0f}, {240.0f, 34.0f}, "0.0 KM", 24,
@@ -244,23 +253,24 @@ void BuildInterface(ride::GameManager* manager, ride::InputSystem* input, ViewSw
   offer->SetActive(false);
   manager->SaveMeObj = offer;
 
-  GameObject* finish = Plate("FinishMenu", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {560.0f, 420.0f}, kPanel, 20.0f);
-  Translate(Label("FinishTitle", finish->transform(), {0.5f, 1.0f}, {0.0f, -60.0f}, {520.0f, 60.0f}, "RIDE OVER", 48,
+  GameObject* finish = Plate("FinishMenu", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 620.0f}, kSolidPanel, 20.0f);
+  Translate(Label("FinishTitle", finish->transform(), {0.5f, 1.0f}, {0.0f, -50.0f}, {600.0f, 60.0f}, "RIDE OVER", 48,
                   ui::TextAnchor::MiddleCenter, kAmber),
             "RIDE_OVER");
-  Translate(Label("FinishCaption", finish->transform(), {0.5f, 1.0f}, {0.0f, -120.0f}, {520.0f, 36.0f}, "COINS", 24),
+  Translate(Label("FinishCaption", finish->transform(), {0.5f, 1.0f}, {0.0f, -100.0f}, {600.0f, 36.0f}, "COINS", 24),
             "COINS");
   manager->endMenuScore =
-      Label("EndMenuScore", finish->transform(), {0.5f, 1.0f}, {0.0f, -170.0f}, {520.0f, 60.0f}, "0", 52);
+      Label("EndMenuScore", finish->transform(), {0.5f, 1.0f}, {0.0f, -140.0f}, {600.0f, 56.0f}, "0", 48);
+  BuildFinishTally(manager->gameObject(), finish);
   // A rewarded video for a coin bonus; the framework adds it once the video is watched.
   ui::Button* doubleCoins = MakeButton("DoubleCoins", finish->transform(), {0.5f, 0.0f}, {0.0f, 150.0f},
                                        {300.0f, 64.0f}, "DOUBLE COINS", kAmber, 24);
   TranslateCaption(doubleCoins->gameObject(), "DOUBLE_COINS");
-  doubleCoins->onClick.AddListener([] {
-    if (framework::PluginManager::Instance) {
-      framework::PluginManager::Instance->ShowRewardedVideoAd(framework::RewardType_Quorvex::DoubleReward);
-    }
+  engine::Ref<framework::AllButtonActions> actions = canvas->AddComponent<framework::AllButtonActions>();
+  doubleCoins->onClick.AddListener([actions] {
+    if (actions) actions->ButtonActions("DoubleCoins");
   });
+  finish->AddComponent<menus::RidePrompts>();
   finish->SetActive(false);
   manager->finishMenu = finish;
 
@@ -272,6 +282,7 @@ void BuildInterface(ride::GameManager* manager, ride::InputSystem* input, ViewSw
   const PauseMenuParts pause = BuildPauseMenu(root, input);
   pause.pauseButton->transform()->SetParent(readouts->transform(), false);
   AddFinishButtons(finish->transform(), pause.menu);
+  BuildRatePanel(root);
 }
 
 // ---- The world ----
@@ -290,6 +301,7 @@ GameObject* BuildCameraRig(const LevelTheme& theme) {
   camera->skyTopColor = theme.skyTop;
   camera->skyBottomColor = theme.skyBottom;
   eye->AddComponent<ride::CameraShake>();
+  BuildCrashMoment(eye);
   eye->AddComponent<engine::AudioListener>();
   return eye;
 }
@@ -308,6 +320,33 @@ void BuildSky(const LevelTheme& theme) {
   settings.fogColor = theme.skyBottom;
   settings.fogStartDistance = theme.fogStart;
   settings.fogEndDistance = theme.fogEnd;
+}
+
+// At night the player's bike lights the road ahead of it, so the rider sees the traffic and the
+// bike never vanishes in the dark.
+engine::Prefab WithHeadlight(engine::Prefab bike) {
+  return [bike = std::move(bike)] {
+    GameObject* made = bike();
+    if (!made) return made;
+    GameObject* beam = GameObject::Create("Headlight", made->transform());
+    beam->transform()->SetLocalPosition({0.0f, 1.1f, 0.9f});
+    beam->transform()->SetLocalEulerAngles({10.0f, 0.0f, 0.0f});
+    auto* light = beam->AddComponent<engine::Light>();
+    light->type = engine::LightType::Spot;
+    light->color = Color(1.0f, 0.96f, 0.86f, 1.0f);
+    light->intensity = 2.2f;
+    light->range = 40.0f;
+    light->spotAngle = 50.0f;
+    // A glow around the bike itself, so it reads against the dark road from the chase camera.
+    GameObject* glow = GameObject::Create("BikeGlow", made->transform());
+    glow->transform()->SetLocalPosition({0.0f, 2.2f, -1.2f});
+    auto* fill = glow->AddComponent<engine::Light>();
+    fill->type = engine::LightType::Point;
+    fill->color = Color(0.75f, 0.82f, 1.0f, 1.0f);
+    fill->intensity = 1.2f;
+    fill->range = 6.0f;
+    return made;
+  };
 }
 
 struct RideSounds {
@@ -332,6 +371,9 @@ void BuildRideLevel(const LevelTheme& theme) {
   auto* spawn = GameObject::Create("SpawnPoint")->AddComponent<ride::SpawnPoint>();
   spawn->transform()->SetPosition({0.0f, 0.43f, 0.0f});
   spawn->cars = BikePrefabs(BikeTunings());
+  if (theme.night) {
+    for (engine::Prefab& bike : spawn->cars) bike = WithHeadlight(std::move(bike));
+  }
 
   GameObject* chase = BuildCameraRig(theme);
   auto* views = GameObject::Create("Views")->AddComponent<ViewSwitcher>();
@@ -346,6 +388,8 @@ void BuildRideLevel(const LevelTheme& theme) {
   manager->timeDownSound = sounds.countdown;
   manager->windSound = sounds.whoosh;
   BuildInterface(manager, input, views);
+  GameObject::Create("PageReporter")->AddComponent<menus::PageReporter>()->page =
+      framework::AnalyticsHandler_Quorvex::Page::Game_Page;
 }
 
 }  // namespace

@@ -297,6 +297,7 @@ void PlaceTraffic(Transform* checkpoint, int segment, const LevelTheme& theme) {
   options.isActive = false;
   options.distanceToDestroy = PlacedTrafficReach(theme.segmentLength);
   options.tint = theme.trafficTint;
+  options.night = theme.night;
   const auto& kinds = VehicleKinds();
   // Four vehicles spread over the lanes of the opening stretch, a different mix per segment.
   constexpr int kPlaced = 4;

@@ -18,8 +18,10 @@ void RegisterScenes() {
   // "Level1", "Level2", "Level3" at build indices 3, 4, 5.
   int index = 3;
   for (const LevelTheme& theme : LevelThemes()) RegisterRideLevel(theme, index++);
-  // The garage follows the rides.
-  RegisterGarageScene(index);
+  // The garage follows the rides, then the login page and the framework's sample pages.
+  RegisterGarageScene(index++);
+  RegisterLoginScene(index++);
+  RegisterSamplePages(index);
 }
 
 }  // namespace content

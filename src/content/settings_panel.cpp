@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/games_sign_in_toggle.h"
 #include "content/ui_controls.h"
 #include "content/ui_kit.h"
 #include "engine/audio/audio_source.h"
@@ -13,8 +14,10 @@
 #include "engine/ui/image.h"
 #include "menus/localization/language_handler.h"
 #include "menus/localization/select_language_handler.h"
+#include "menus/localization/ui_text_observer.h"
 #include "menus/my_settings/settings.h"
 #include "menus/settings_script.h"
+#include "menus/sign_in_button.h"
 #include "menus/stored_quality.h"
 #include "menus/target_frame_rate.h"
 
@@ -28,7 +31,7 @@ namespace ui = engine::ui;
 using namespace kit;
 
 constexpr float kRowHeight = 54.0f;
-constexpr float kFirstRow = 190.0f;
+constexpr float kFirstRow = 220.0f;
 const Vector2 kCentre{0.5f, 0.5f};
 const Vector2 kControlSize{320.0f, 44.0f};
 constexpr float kControlX = 170.0f;
@@ -73,7 +76,7 @@ GameObject* BuildSettingsPanel(Transform* canvas) {
   engine::AudioSource* music = BuildMusic();
 
   // Solid: nothing of the scene behind shows through the settings.
-  GameObject* panel = Plate("SettingsPanel", canvas, kCentre, {0.0f, 0.0f}, {760.0f, 600.0f}, kSolidPanel, 20.0f);
+  GameObject* panel = Plate("SettingsPanel", canvas, kCentre, {0.0f, 0.0f}, {760.0f, 660.0f}, kSolidPanel, 20.0f);
   Transform* root = panel->transform();
   Translate(Label("SettingsTitle", root, {0.5f, 1.0f}, {0.0f, -48.0f}, {700.0f, 56.0f}, "SETTINGS", 40,
                   ui::TextAnchor::MiddleCenter, kAmber),
@@ -132,11 +135,27 @@ GameObject* BuildSettingsPanel(Transform* canvas) {
   language->dropDownListMultiLanguage = RowDropdown(root, 7, "LanguageDrop", {});
   language->dropDownListMultiLanguage->onValueChanged.AddListener([language](int) { language->SelectLanguage(); });
 
+  // The games service's sign-out (and sign-in again).
+  RowCaption(root, 8, "PLAY GAMES", "PLAY_GAMES");
+  GamesSignInToggle::Attach(
+      MakeButton("GamesSignOut", root, kCentre, {kControlX, RowY(8)}, kControlSize, "SIGN IN", kControl, 22));
+
   ui::Button* back = MakeButton("SettingsBack", root, {0.5f, 0.0f}, {0.0f, 48.0f}, {240.0f, 64.0f}, "BACK", kAmber, 28);
   TranslateCaption(back->gameObject(), "BACK");
   engine::Ref<GameObject> shown = panel;
   back->onClick.AddListener([shown] {
     if (shown) shown->SetActive(false);
+  });
+
+  // The only way to the login page: riding never waits for it.
+  ui::Button* signIn = MakeButton("SignInButton", root, {0.0f, 0.0f}, {140.0f, 48.0f}, {220.0f, 56.0f}, "SIGN IN");
+  auto* signInButton = signIn->gameObject()->AddComponent<menus::SignInButton>();
+  signInButton->caption = signIn->GetComponentInChildren<ui::Text>();
+  TranslateCaption(signIn->gameObject(), "SIGN_IN");
+  signInButton->translation = signIn->GetComponentInChildren<menus::UITextObserver>();
+  engine::Ref<menus::SignInButton> signInRef = signInButton;
+  signIn->onClick.AddListener([signInRef] {
+    if (signInRef) signInRef->Press();
   });
 
   panel->SetActive(false);

@@ -7,6 +7,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "ride/score_trigger.h"
@@ -14,6 +15,7 @@
 #include "traffic/destroy_by_distance.h"
 #include "traffic/traffic_car.h"
 #include "traffic/traffic_car_wheel.h"
+#include "traffic/vehicle_lamps.h"
 
 namespace content {
 namespace {
@@ -48,7 +50,6 @@ std::shared_ptr<engine::Mesh> BuildModel(const VehicleKind& k, const Color& pain
   const Color glass{0.16f, 0.2f, 0.26f, 1.0f};
   const Color tyre{0.07f, 0.07f, 0.08f, 1.0f};
   const Color rim{0.62f, 0.63f, 0.66f, 1.0f};
-  const Color lamp{1.0f, 0.25f, 0.18f, 1.0f};
   const float w = k.width, h = k.height, l = k.length;
   const float base = kRideHeight;
   MeshBuilder m;
@@ -56,7 +57,8 @@ std::shared_ptr<engine::Mesh> BuildModel(const VehicleKind& k, const Color& pain
     const float cab = 2.4f;
     m.AddBox({w, h * 0.62f, cab}, Place({0.0f, base + h * 0.31f, l * 0.5f - cab * 0.5f}), paint);
     m.AddBox({w * 0.96f, h * 0.22f, 0.1f}, Place({0.0f, base + h * 0.48f, l * 0.5f + 0.01f}), glass);
-    m.AddBox({w, h, l - cab - 0.3f}, Place({0.0f, base + h * 0.5f, -(cab + 0.3f) * 0.5f}), Color(0.82f, 0.83f, 0.85f, 1.0f));
+    m.AddBox({w, h, l - cab - 0.3f}, Place({0.0f, base + h * 0.5f, -(cab + 0.3f) * 0.5f}),
+             Color(0.82f, 0.83f, 0.85f, 1.0f));
   } else if (k.name == "Bus" || k.name == "Van") {
     m.AddBox({w, h, l}, Place({0.0f, base + h * 0.5f, 0.0f}), paint);
     m.AddBox({w + 0.02f, h * 0.28f, l * 0.86f}, Place({0.0f, base + h * 0.68f, -l * 0.04f}), glass);
@@ -69,7 +71,6 @@ std::shared_ptr<engine::Mesh> BuildModel(const VehicleKind& k, const Color& pain
     m.AddBox({w * 0.88f, 0.06f, l * 0.48f}, Place({0.0f, base + h - 0.02f, -l * 0.08f}), paint);
   }
   for (float side : {-1.0f, 1.0f}) {
-    m.AddBox({0.3f, 0.16f, 0.05f}, Place({side * (w * 0.5f - 0.25f), base + 0.35f, -l * 0.5f - 0.02f}), lamp);
     for (float end : {-1.0f, 1.0f}) {
       m.AddWheel(kWheelRadius, 0.3f, Place({side * (w * 0.5f - 0.12f), kWheelRadius - 0.1f, end * (l * 0.5f - 0.9f)}),
                  tyre, rim);
@@ -86,6 +87,56 @@ std::shared_ptr<engine::Mesh> ModelFor(const VehicleKind& kind, const Color& tin
   auto& mesh = cache[key];
   if (!mesh) mesh = BuildModel(kind, Tinted(kind.paint, tint));
   return mesh;
+}
+
+// The lamps of a kind, white: head lamps at the front and tail lamps at the back, each a pair.
+std::shared_ptr<engine::Mesh> LampsFor(const VehicleKind& k, bool front) {
+  static std::map<std::string, std::shared_ptr<engine::Mesh>> cache;
+  auto& mesh = cache[k.name + (front ? "/head" : "/tail")];
+  if (mesh) return mesh;
+  MeshBuilder m;
+  const float z = front ? k.length * 0.5f + 0.02f : -k.length * 0.5f - 0.02f;
+  const float y = kRideHeight + (front ? 0.45f : 0.38f);
+  for (float side : {-1.0f, 1.0f}) {
+    m.AddBox({front ? 0.34f : 0.3f, front ? 0.14f : 0.16f, 0.05f}, Place({side * (k.width * 0.5f - 0.28f), y, z}));
+  }
+  mesh = m.Build();
+  return mesh;
+}
+
+// Lamps glow whatever the light: they are drawn as they are, and tinted per vehicle (the tail
+// lamps brighten on the brakes).
+const std::shared_ptr<engine::Material>& LampMaterial() {
+  static const auto material = [] {
+    auto glow = std::make_shared<engine::Material>();
+    glow->unlit = true;
+    return glow;
+  }();
+  return material;
+}
+
+void AddLamps(GameObject* root, const VehicleKind& k, bool night) {
+  GameObject* head = GameObject::Create("HeadLamps", root->transform());
+  auto* headLamps = head->AddComponent<engine::MeshRenderer>();
+  headLamps->mesh = LampsFor(k, true);
+  headLamps->SetMaterial(LampMaterial());
+  headLamps->color = night ? Color(1.0f, 0.95f, 0.8f, 1.0f) : Color(0.8f, 0.8f, 0.76f, 1.0f);
+  GameObject* tail = GameObject::Create("TailLamps", root->transform());
+  auto* tailLamps = tail->AddComponent<engine::MeshRenderer>();
+  tailLamps->mesh = LampsFor(k, false);
+  tailLamps->SetMaterial(LampMaterial());
+  root->AddComponent<traffic::VehicleLamps>()->tail = tailLamps;
+  if (!night) return;
+  // At night the head lamps light the road ahead of the vehicle.
+  GameObject* beam = GameObject::Create("Headlight", root->transform());
+  beam->transform()->SetLocalPosition({0.0f, kRideHeight + 0.8f, k.length * 0.5f + 0.4f});
+  beam->transform()->SetLocalEulerAngles({12.0f, 0.0f, 0.0f});
+  auto* light = beam->AddComponent<engine::Light>();
+  light->type = engine::LightType::Spot;
+  light->color = Color(1.0f, 0.93f, 0.78f, 1.0f);
+  light->intensity = 1.6f;
+  light->range = 24.0f;
+  light->spotAngle = 55.0f;
 }
 
 engine::BoxCollider* Volume(const std::string& name, GameObject* root, const Vector3& at, const Vector3& size) {
@@ -156,6 +207,7 @@ GameObject* BuildTrafficVehicle(const VehicleKind& k, const TrafficOptions& opti
   auto* renderer = model->AddComponent<engine::MeshRenderer>();
   renderer->mesh = ModelFor(k, options.tint);
   renderer->castsContactShadow = true;
+  AddLamps(root, k, options.night);
 
   auto* car = root->AddComponent<traffic::TrafficCar>();
   car->isActive = options.isActive;
@@ -173,8 +225,9 @@ GameObject* BuildTrafficVehicle(const VehicleKind& k, const TrafficOptions& opti
                           {k.width + 2.0f * kNearPassMargin, k.height + 1.0f, k.length + 1.0f});
   nearPass->gameObject()->AddComponent<ride::ScoreTrigger>();
   for (bool right : {true, false}) {
-    auto* sensor = Volume(right ? "RightSensor" : "LeftSensor", root,
-                          {right ? kLaneWidth : -kLaneWidth, kRideHeight + 1.0f, 0.0f}, {kSensorWidth, 2.0f, k.length + 4.0f});
+    auto* sensor =
+        Volume(right ? "RightSensor" : "LeftSensor", root, {right ? kLaneWidth : -kLaneWidth, kRideHeight + 1.0f, 0.0f},
+               {kSensorWidth, 2.0f, k.length + 4.0f});
     sensor->gameObject()->AddComponent<traffic::AIMoveTrigger>()->isRight = right;
   }
 

@@ -6,6 +6,8 @@
 //   <kind> "Traffic Car": Rigidbody, BoxCollider(s), TrafficCar, DestroyByDistance
 //                         (the van also TrafficCar_Wheel, on four WheelColliders)
 //     Body                the model, no collider
+//     HeadLamps, TailLamps  the lamps, drawn unlit (VehicleLamps brightens the tail lamps on the
+//                         brakes); at night also Headlight, a spot light on the road ahead
 //     RaycastSpot         just in front of the bumper, so the ray starts clear of the vehicle
 //     NearPass            trigger volume with ScoreTrigger, a lane-splitting gap around the body
 //     RightSensor, LeftSensor   triggers with AIMoveTrigger over the neighbouring lanes
@@ -51,6 +53,8 @@ struct TrafficOptions {
   float distanceToDestroy = 750.0f;
   // Tints the paint of every kind, so each level's traffic looks its own.
   engine::Color tint{1.0f};
+  // At night the head lamps also light the road ahead.
+  bool night = false;
 };
 
 // Builds one vehicle at the parent's origin (or the scene's), in the scene being built.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/serial/json_record.h"
+#include "framework/games_service_ids.h"
 
 namespace framework {
 
@@ -82,14 +83,20 @@ struct Deployment {
   std::vector<std::string> NotificationTexts;
   DeploymentTemplate Template;
   AdNetworkIds AdNetworks;
+  GamesServiceIds GamesService;
   // Where the desktop opens the store's pages ("https://host", nothing after it).
   std::string StoreWebHost;
+  // Subject and text of the menus' intent shares: the game's title and its store page.
+  std::string ShareSubject;
+  std::string ShareBody;
+  // The application's identifier at the push service.
+  std::string PushServiceID;
   // Set by the command line, never by the file: --offline, and --scene in place of NextScene.
   bool offline = false;
   std::string firstSceneOverride;
   HT_RECORD(CommonDataURL, BaseDataURL, CommomDataFileName, BaseDataFileName, PackedDocumentsHost, ProbeURL,
             TimeServerURL, TrackServer, NextScene, isPotraitGame, ProbeTimeOut, RequestTimeOut, NotificationTexts,
-            Template, StoreWebHost, AdNetworks)
+            Template, StoreWebHost, AdNetworks, ShareSubject, ShareBody, PushServiceID, GamesService)
 
   // The packed file; an unreadable one gives empty addresses (one error line), so the start-up
   // finds no connection and the game still starts.

@@ -15,6 +15,8 @@ struct GameConstants {
   static constexpr const char* FB_PACKAGENAME = "com.facebook.katana";
   static constexpr const char* TWITTER_PACKAGENAME = "com.twitter.android";
   static constexpr const char* WHATSAPP_PACKAGENAME = "com.whatsapp";
+  static constexpr const char* LOGIN_TYPE = "login_page_authetication_type";
+  static constexpr const char* PLAYER_NAME = "player_name";
 };
 
 struct GameConstants_Quorvex {

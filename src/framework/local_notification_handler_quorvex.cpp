@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/random.h"
+#include "engine/overlay/overlay.h"
 #include "engine/store/player_prefs.h"
 #include "framework/game_constants.h"
 #include "framework/quorvex_lib_handler_quorvex.h"
@@ -22,8 +23,8 @@ void LocalNotificationHandler_Quorvex::ScheduleNotifications() {
     notificationString = engine::PlayerPrefs::GetString(GameConstants_Quorvex::NOTIFICATION_IDS, "") +
                          std::to_string(notificationId) + "#";
     engine::PlayerPrefs::SetString(GameConstants_Quorvex::NOTIFICATION_IDS, notificationString);
-    // Each pick on its own, so a text may come twice.
-    const std::string& text = notificationTexts[engine::Random::Range(0, count)];
+    // Each pick on its own, so a text may come twice; in the player's language of the moment.
+    const std::string text = engine::Overlay::Translate(notificationTexts[engine::Random::Range(0, count)]);
     if (Bridge()) Bridge()->SetLocalNotification(notificationId, day * kDayMilliseconds, text);
   }
 }
@@ -48,13 +49,18 @@ void LocalNotificationHandler_Quorvex::CancelNotifications() {
 }
 
 void LocalNotificationHandler_Quorvex::OnApplicationPause(bool paused) {
-  // Off the phone there is no companion to schedule with.
+  inBackground_ = paused;
+  // Without the companion there is nothing to schedule with.
   if (!Bridge() || !Bridge()->nativeFunctionalities) return;
   if (paused) {
     ScheduleNotifications();
   } else {
     CancelNotifications();
   }
+}
+
+void LocalNotificationHandler_Quorvex::OnApplicationQuit() {
+  if (!inBackground_) OnApplicationPause(true);
 }
 
 }  // namespace framework

@@ -28,7 +28,14 @@ class LocalNotificationHandler_Quorvex : public HandlerInstance<LocalNotificatio
   // Cancels every remembered id (pieces that are no id of at least 1 are skipped) and forgets them.
   void CancelNotifications();
 
+  // On the desktop the game goes to the background when its window loses focus or is minimised,
+  // and for good when it quits: a quit from the front schedules as a pause would, and one from the
+  // background leaves the set the pause scheduled.
   void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+ private:
+  bool inBackground_ = false;
 };
 
 }  // namespace framework

@@ -1,7 +1,8 @@
 #pragma once
 // The live ops inspector, toggled with F9 in every scene: how the start-up went and how long it
 // took, where the configuration came from, the trusted time, both ad slots with their indices,
-// counters and cursors, the last ad requests, and why the last show attempt showed nothing. A
+// counters and cursors, the last ad requests, why the last show attempt showed nothing, the last
+// events each analytics service received, the scheduled reminders and the install report. A
 // player never sees it unless they press the key; a developer sees why an ad did not appear.
 
 #include <string>
@@ -18,7 +19,8 @@ namespace framework {
 
 class OpsInspector : public engine::Component {
  public:
-  static constexpr int kShownRequests = 20;
+  static constexpr int kShownRequests = 12;
+  static constexpr int kShownEvents = 2;  // per analytics service
   static constexpr double kRefreshSeconds = 0.25;
 
   engine::Ref<engine::GameObject> panel;  // hidden until F9

@@ -113,9 +113,18 @@ class PluginManager : public engine::Component {
   void OnSignIn(bool isSignIn);
   void OnSignOut(bool isSignIn);
 
-  // Store pages and shares.
+  // Store pages, shares and the rate and share prompts. The level forms ask only at the levels the
+  // configuration lists (and, for rating, only until the player has rated); without the
+  // configuration no prompt is shown and MoreGames does nothing, while RateUS still opens the store.
   void RateUS();
+  void MoreGames();
   void NativeShare(framework::NativeShare nativeShare);
+  void ShowRatePopUp();
+  void ShowRatePopUp(int levelNumber);
+  void ShowSharePopUp();
+  void ShowSharePopUp(int levelNumber);
+  // Whether the level form of the rate prompt would ask at `levelNumber`; the star panel asks the same.
+  static bool RatePromptDue(int levelNumber);
 
   // Operations the game calls. Each returns at once and never fails towards the caller.
   virtual void ShowLevelCompletedInterstitialAd();

@@ -1,5 +1,8 @@
 // The hub's trusted time, version check, store pages and its forwarding to the other handlers.
 
+#include <algorithm>
+
+#include "accounts/game_data_handler.h"
 #include "accounts/google_play_games_handler.h"
 #include "ads/bridge_manager_quorvex.h"
 #include "engine/core/application.h"
@@ -114,6 +117,57 @@ void PluginManager::OnUpdateVersionCancel() { ContinueToGame(); }
 
 void PluginManager::RateUS() { platform::StoreLauncher::Open("market://details?id=" + engine::Application::identifier()); }
 
+void PluginManager::MoreGames() {
+  const auto* data = ServerDataHandler::Instance.get();
+  if (!data || !data->CommonData || !data->CommonData->MoreGames) return;
+  const std::string& v = *data->CommonData->MoreGames;
+  // An application identifier has dots; a publisher's name does not.
+  platform::StoreLauncher::Open(v.find('.') != std::string::npos ? "market://details?id=" + v
+                                                                  : "market://search?q=pub:" + v);
+}
+
+namespace {
+
+const BaseData* Configuration() {
+  const auto* data = ServerDataHandler::Instance.get();
+  return data && data->BaseData ? &*data->BaseData : nullptr;
+}
+
+bool Lists(const std::optional<std::vector<int>>& levels, int levelNumber) {
+  return levels && std::find(levels->begin(), levels->end(), levelNumber) != levels->end();
+}
+
+}  // namespace
+
+bool PluginManager::RatePromptDue(int levelNumber) {
+  const BaseData* base = Configuration();
+  if (!base || !base->RatePopUp.isEnabled || !Lists(base->RatePopUp.levelNumbers, levelNumber)) return false;
+  const auto* gameData = accounts::GameDataHandler::Instance.get();
+  return gameData && gameData->GameData && !gameData->GameData->isRated;
+}
+
+void PluginManager::ShowRatePopUp() {
+  if (!Configuration() || !QuorvexLibHandler_Quorvex::Instance) return;
+  QuorvexLibHandler_Quorvex::Instance->ShowAlertDialog("Please Rate this game", "Rate US", "Cancel",
+                                                      NativeDialogType::RATEPOPUP);
+}
+
+void PluginManager::ShowRatePopUp(int levelNumber) {
+  if (RatePromptDue(levelNumber)) ShowRatePopUp();
+}
+
+void PluginManager::ShowSharePopUp() {
+  const BaseData* base = Configuration();
+  if (!base || !QuorvexLibHandler_Quorvex::Instance) return;
+  QuorvexLibHandler_Quorvex::Instance->ShowAlertDialog(base->SharePopUp.message.value_or(""), "Share", "Cancel",
+                                                      NativeDialogType::SHAREPOPUP);
+}
+
+void PluginManager::ShowSharePopUp(int levelNumber) {
+  const BaseData* base = Configuration();
+  if (base && Lists(base->SharePopUp.levelNumbers, levelNumber)) ShowSharePopUp();
+}
+
 void PluginManager::NativeShare(framework::NativeShare nativeShare) {
   if (QuorvexLibHandler_Quorvex::Instance) QuorvexLibHandler_Quorvex::Instance->NativeSharing(nativeShare);
 }
@@ -171,7 +225,10 @@ void PluginManager::GoogleSignIn() {
 }
 
 void PluginManager::GoogleSignInOnStart() {
-  if (GooglePlayGamesHandler::Instance) GooglePlayGamesHandler::Instance->SignIn(GooglePlayGamesHandler::SignInType::NONE);
+  // Nobody pressed anything: a player who cancelled the prompt in this run is not asked again.
+  if (GooglePlayGamesHandler::Instance) {
+    GooglePlayGamesHandler::Instance->SignInQuietly(GooglePlayGamesHandler::SignInType::NONE);
+  }
 }
 
 void PluginManager::ShowAcheivments() {

@@ -1,5 +1,8 @@
 #pragma once
-// Starts the push-notification service once per run; its sandbox arrives with the notifications.
+// Starts the push-notification service once per run, when the component starts: verbose log, no
+// on-screen alerts of its own, the privacy-consent flag, and notifications that arrive while the
+// game is in front shown as ordinary system notifications. Devices whose model name contains
+// "LAVA" get no push notifications.
 
 #include <string>
 
@@ -11,6 +14,8 @@ class PushServiceHandler_Quorvex : public HandlerInstance<PushServiceHandler_Quo
  public:
   std::string PushServiceID;  // set in the scene
   static inline bool requiresUserPrivacyConsent = false;
+
+  void Start() override;
 };
 
 }  // namespace framework

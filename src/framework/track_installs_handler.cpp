@@ -30,4 +30,18 @@ engine::Coroutine TrackInstallsHandler::Initialize() {
   isInitialized = true;
 }
 
+const char* TrackInstallsHandler::OutcomeName(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Sent:
+      return "sent";
+    case Outcome::Already:
+      return "already";
+    case Outcome::Failed:
+      return "failed";
+    case Outcome::Skipped:
+      break;
+  }
+  return "skipped";
+}
+
 }  // namespace framework

@@ -18,6 +18,8 @@ class TrackInstallsHandler : public HandlerInstance<TrackInstallsHandler> {
   Outcome outcome = Outcome::Skipped;
 
   engine::Coroutine Initialize();
+  // "skipped", "already", "sent" or "failed": how this run's report went.
+  static const char* OutcomeName(Outcome outcome);
 };
 
 }  // namespace framework

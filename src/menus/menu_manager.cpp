@@ -9,6 +9,7 @@ void MenuManager::Start() {
   if (auto* hub = framework::PluginManager::Instance.get()) {
     hub->RequestInterstitial();
     hub->RequestRewardedVideoAd();
+    hub->GoogleSignInOnStart();
   }
 }
 

@@ -92,5 +92,7 @@ inline constexpr StringKey NotificationIds{"NotificationIds"};
 inline constexpr StringKey LastDownloadTime{"last_download_time"};
 inline constexpr StringKey PreviousPkg{"previous_pkg"};
 inline constexpr StringKey CountIncreasedOnInstall{"CountIncreasedOnInstall"};
+// Rides that reached the finish menu; the level number the rate and share prompts are asked with.
+inline constexpr IntKey RidesFinished{"RidesFinished"};
 
 }  // namespace menus::keys

@@ -10,6 +10,7 @@
 #include "engine/overlay/overlay.h"
 #include "engine/window/window_service.h"
 #include "platform/ad_screen.h"
+#include "platform/due_answers.h"
 
 namespace platform {
 namespace {
@@ -172,16 +173,7 @@ void AdSandbox::BeginFrame() {
     }
   }
   // Taken out first: a settle may load or show again, adding to the list.
-  std::vector<Pending> due;
-  for (auto it = pending_.begin(); it != pending_.end();) {
-    if (it->due <= now + engine::kClockSlack) {
-      due.push_back(std::move(*it));
-      it = pending_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (Pending& p : due) Hand(p.network, p.settle());
+  for (Pending& p : TakeDue(pending_, now)) Hand(p.network, p.settle());
 }
 
 void AdSandbox::WaitForWorkers() {

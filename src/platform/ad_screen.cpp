@@ -4,7 +4,8 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/core/engine.h"
-#include "engine/input/input.h"
+#include "engine/core/time.h"
+#include "engine/input/input_service.h"
 #include "engine/overlay/overlay.h"
 
 namespace platform {
@@ -33,6 +34,9 @@ AdScreen::AdScreen(AdNetwork network, AdKind kind, const AdNetworkBehaviour& beh
   skipAt_ = std::min(behaviour.skipAfterSeconds, length_);
   volumeBefore_ = engine::AudioListener::volume();
   engine::AudioListener::SetVolume(0.0f);
+  engine::InputService::Get().Hold();
+  engine::Time::Suspend();
+  holding_ = true;
   Open(false);
 }
 
@@ -70,7 +74,6 @@ void AdScreen::Open(bool endCard) {
 void AdScreen::Tick(double now) {
   if (end_) return;
   const double seconds = now - start_;
-  if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) engine::Input::UseKey(engine::KeyCode::Escape);
   if (!endCard_ && seconds >= length_ - engine::kClockSlack) Open(true);
   if (!endCard_ && creative_) creative_->Animate(static_cast<float>(seconds), static_cast<float>(seconds / length_));
   if (!player_) View(seconds);
@@ -104,6 +107,11 @@ void AdScreen::Close() {
   if (panel_) engine::Overlay::Get().ClosePanel(panel_);
   panel_ = 0;
   creative_.reset();
+  if (holding_) {
+    engine::InputService::Get().Release();
+    engine::Time::Unsuspend();
+  }
+  holding_ = false;
   // Unless someone set a volume of their own meanwhile.
   if (engine::AudioListener::volume() == 0.0f) engine::AudioListener::SetVolume(volumeBefore_);
 }

@@ -8,8 +8,10 @@
 // - At the video's end an end card replaces the video; its CLOSE ends as Completed.
 //
 // With a player at a window the player presses; without a window a scripted viewer presses the
-// same buttons, through the interface's routing, as the network's settings say. The back key is
-// taken from the game while an ad shows, as a phone gives it to the ad's own screen.
+// same buttons, through the interface's routing, as the network's settings say. While an ad shows
+// the game behind it stands still and takes no input, the back key included, as a phone pauses the
+// game behind an ad's own screen: its scaled time (a ride's clock, its traffic) waits, and only the
+// ad's buttons answer.
 
 #include <memory>
 #include <optional>
@@ -57,6 +59,7 @@ class AdScreen {
   std::unique_ptr<AdCreative> creative_;
   std::optional<AdViewEnd> end_;
   float volumeBefore_ = 1.0f;
+  bool holding_ = false;
   // Lets a button pressed after the screen went do nothing.
   std::shared_ptr<AdScreen*> self_;
 };

@@ -3,15 +3,59 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <memory>
 
+#include "engine/core/engine.h"
+#include "engine/core/engine_service.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 
 namespace platform {
+namespace {
 
-AnalyticsJournal::AnalyticsJournal(std::optional<std::filesystem::path> file) : file_(std::move(file)) {}
+std::vector<AnalyticsJournal*>& Journals() {
+  static std::vector<AnalyticsJournal*> journals;
+  return journals;
+}
+
+}  // namespace
+
+// Flushes every journal at the ends of frames when its batch is due, and all of them on pause, on
+// quit and when the engine goes.
+class AnalyticsJournal::Flusher : public engine::EngineService {
+ public:
+  ~Flusher() override { FlushAll(); }
+  void EndFrame() override {
+    const double now = engine::Time::realtimeSinceStartup();
+    for (AnalyticsJournal* journal : Journals()) journal->FlushIfDue(now);
+  }
+  void OnPause(bool paused) override {
+    if (paused) FlushAll();
+  }
+  void OnQuit() override { FlushAll(); }
+};
+
+AnalyticsJournal::AnalyticsJournal(std::optional<std::filesystem::path> file) : file_(std::move(file)) {
+  if (file_) Journals().push_back(this);
+}
+
+AnalyticsJournal::~AnalyticsJournal() {
+  Flush();
+  std::erase(Journals(), this);
+}
+
+void AnalyticsJournal::FlushAll() {
+  for (AnalyticsJournal* journal : Journals()) journal->Flush();
+}
+
+void AnalyticsJournal::JoinEngine() {
+  engine::Engine* engine = engine::Engine::Current();
+  if (engine && !engine->GetService<Flusher>()) engine->AddService(std::make_unique<Flusher>());
+}
 
 bool AnalyticsJournal::EndsTorn() const {
   std::ifstream in(*file_, std::ios::binary | std::ios::ate);
@@ -25,12 +69,28 @@ bool AnalyticsJournal::EndsTorn() const {
 void AnalyticsJournal::Append(const nlohmann::json& event) {
   recorded_.push_back(event);
   if (!file_) return;
-  std::string line = event.dump() + "\n";
+  if (waitingEvents_ == 0) {
+    oldestWaiting_ = engine::Time::realtimeSinceStartup();
+    JoinEngine();
+  }
+  waiting_ += event.dump() + "\n";
+  if (++waitingEvents_ >= kBatchEvents) Flush();
+}
+
+void AnalyticsJournal::FlushIfDue(double now) {
+  if (waitingEvents_ > 0 && now - oldestWaiting_ >= kBatchSeconds) Flush();
+}
+
+void AnalyticsJournal::Flush() {
+  if (!file_ || waitingEvents_ == 0) return;
+  std::string batch;
+  batch.swap(waiting_);
+  waitingEvents_ = 0;
   if (!checkedTail_) {
     checkedTail_ = true;
     if (EndsTorn()) {
       engine::Log::Error("Analytics file " + file_->filename().string() + " ended in a torn line; it is closed off");
-      line.insert(line.begin(), '\n');
+      batch.insert(batch.begin(), '\n');
     }
   }
   std::error_code ec;
@@ -40,10 +100,10 @@ void AnalyticsJournal::Append(const nlohmann::json& event) {
     engine::Log::Error("Analytics file " + file_->filename().string() + " cannot be opened: " + std::strerror(errno));
     return;
   }
-  const ssize_t written = ::write(fd, line.data(), line.size());
-  if (written != static_cast<ssize_t>(line.size())) {
+  const ssize_t written = ::write(fd, batch.data(), batch.size());
+  if (written != static_cast<ssize_t>(batch.size())) {
     engine::Log::Error("Analytics file " + file_->filename().string() + " took a short write");
-    // The next append starts by closing off whatever part of this line reached the file.
+    // The next batch starts by closing off whatever part of this one reached the file.
     checkedTail_ = false;
   }
   ::close(fd);

@@ -114,6 +114,10 @@ std::vector<LocalNotice> DesktopCompanion::scheduledNotices() const {
   return notifications_ ? notifications_->pending() : std::vector<LocalNotice>{};
 }
 
+std::vector<DeliveredNotice> DesktopCompanion::deliveredNotices() const {
+  return notifications_ ? notifications_->delivered() : std::vector<DeliveredNotice>{};
+}
+
 bool DesktopCompanion::Attach(const std::string& method) {
   if (ticker_) return true;
   engine::Engine* engine = engine::Engine::Current();
@@ -129,6 +133,7 @@ bool DesktopCompanion::Attach(const std::string& method) {
   const std::filesystem::path& dataDir = engine::Application::persistentDataPath();
   settings_ = NativeSandboxSettings::Load(dataDir);
   notifications_.emplace(dataDir);
+  ListDeliveredWhileAway();
   return true;
 }
 
@@ -151,13 +156,32 @@ void DesktopCompanion::Tick() {
     ShowExitPanel();
   }
   if (notifications_) {
-    for (const LocalNotice& notice : notifications_->TakeDue(NowMs())) {
-      engine::Log::Info("Native sandbox: desktop notice " + std::to_string(notice.id) + " is due");
-      engine::Overlay::Get().ShowToast(notice.title.empty() ? notice.message : notice.title + ": " + notice.message,
-                                       kNoticeSeconds);
-    }
+    for (const LocalNotice& notice : notifications_->TakeDue(NowMs())) Deliver(notice);
   }
   BackKey();
+}
+
+void DesktopCompanion::Deliver(const LocalNotice& notice) {
+  const bool desktop = options_.notify && options_.notify(notice.title, notice.message);
+  engine::Log::Info("Native sandbox: reminder " + std::to_string(notice.id) + " is due; " +
+                    (desktop ? "shown as a desktop notification" : "recorded as delivered"));
+  notifications_->RecordDelivered({notice.id, notice.dueMs, notice.message, desktop ? "desktop" : "recorded"});
+  engine::Overlay::Get().ShowToast(notice.title.empty() ? notice.message : notice.title + ": " + notice.message,
+                                   kNoticeSeconds);
+}
+
+void DesktopCompanion::ListDeliveredWhileAway() {
+  // No one ran to show these; on the phone the system would have.
+  for (const LocalNotice& notice : notifications_->TakeDue(NowMs())) {
+    notifications_->RecordDelivered({notice.id, notice.dueMs, notice.message, "recorded"});
+  }
+  const std::vector<DeliveredNotice> delivered = notifications_->TakeDelivered();
+  if (delivered.empty()) return;
+  std::string list;
+  for (const DeliveredNotice& notice : delivered) {
+    list += (list.empty() ? "" : "; ") + std::to_string(notice.id) + " \"" + notice.message + "\" (" + notice.how + ")";
+  }
+  engine::Log::Info("Reminders delivered while the game was away: " + list);
 }
 
 void DesktopCompanion::BackKey() {

@@ -17,8 +17,11 @@
 //   "close" and "no"); one still loading is replaced by it until it arrives.
 // - "isAppInstalled": the settings' installed applications, and the game itself.
 // - "hideIcon" / "unHideIcon": recorded; the desktop has no launcher icon to hide.
-// - "SetNotification" / "CancelNotification": kept in the data folder's notification file; a
-//   notice that comes due while the game runs is shown as a toast.
+// - "SetNotification" / "CancelNotification": kept in the data folder's notification file. A
+//   notice that comes due while the game runs (in front or in the background) is shown as a
+//   desktop notification when the desktop offers them, else recorded as delivered, and as a toast.
+//   One that came due while the game was closed counts as delivered then. The first call of a run
+//   lists in the log, once, every reminder delivered since the last start.
 //
 // The sandbox works in whichever engine is running when it is called, and starts over (settings
 // and notification file read again, nothing on screen) when a new engine calls it.
@@ -31,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop_notifier.h"
 #include "platform/exit_page.h"
 #include "platform/local_notification_file.h"
 #include "platform/native_companion.h"
@@ -45,6 +49,8 @@ class DesktopCompanion : public NativeCompanion {
     std::function<std::chrono::system_clock::time_point()> clock = [] { return std::chrono::system_clock::now(); };
     // The machine name as uname() reports it; empty: ask uname().
     std::string machine;
+    // Shows a due reminder on the desktop; false when the desktop offers no notifications.
+    std::function<bool(const std::string& title, const std::string& message)> notify = DesktopNotifier::Show;
   };
 
   struct Share {
@@ -87,6 +93,8 @@ class DesktopCompanion : public NativeCompanion {
   const std::vector<IconRequest>& iconRequests() const { return iconRequests_; }
   // The scheduled notices of this run; empty before the first call of the run.
   std::vector<LocalNotice> scheduledNotices() const;
+  // Reminders delivered in this run and not yet listed at a start.
+  std::vector<DeliveredNotice> deliveredNotices() const;
 
  private:
   class Ticker;
@@ -103,6 +111,8 @@ class DesktopCompanion : public NativeCompanion {
   // Once a frame, after the frame's input was read.
   void Tick();
   void BackKey();
+  void Deliver(const LocalNotice& notice);
+  void ListDeliveredWhileAway();
   void Answer(const std::string& method, const std::string& value, const std::string& object) const;
   bool IsInstalled(const std::string& application) const;
   void ShowShareSheet(const std::string& target, const std::string& link);

@@ -33,6 +33,22 @@ std::optional<LocalNotice> ReadNotice(const Json& entry) {
   return notice;
 }
 
+std::optional<DeliveredNotice> ReadDelivered(const Json& entry) {
+  if (!entry.is_object()) return std::nullopt;
+  if (!entry.contains("id") || !entry["id"].is_number_integer() || !entry.contains("dueMs") ||
+      !entry["dueMs"].is_number_integer()) {
+    return std::nullopt;
+  }
+  const std::int64_t id = entry["id"].get<std::int64_t>();
+  if (id < INT32_MIN || id > INT32_MAX) return std::nullopt;
+  DeliveredNotice notice{static_cast<std::int32_t>(id), entry["dueMs"].get<std::int64_t>(), "", ""};
+  for (auto [key, field] : {std::pair{"message", &notice.message}, std::pair{"how", &notice.how}}) {
+    if (!entry.contains(key) || !entry[key].is_string()) return std::nullopt;
+    *field = entry[key].get<std::string>();
+  }
+  return notice;
+}
+
 }  // namespace
 
 LocalNotificationFile::LocalNotificationFile(const std::filesystem::path& dataDir) : file_(dataDir / kFileName) {
@@ -59,6 +75,19 @@ void LocalNotificationFile::Load() {
           ++unreadable;
         }
       }
+      if (document.contains("delivered")) {
+        if (!document["delivered"].is_array()) {
+          ++unreadable;
+        } else {
+          for (const Json& entry : document["delivered"]) {
+            if (auto notice = ReadDelivered(entry)) {
+              delivered_.push_back(std::move(*notice));
+            } else {
+              ++unreadable;
+            }
+          }
+        }
+      }
       if (unreadable) damage = std::to_string(unreadable) + " unreadable entries";
     }
   }
@@ -69,7 +98,7 @@ void LocalNotificationFile::Load() {
   engine::Log::Error("Native sandbox: " + file_.string() + " is damaged (" + damage + "); it was set aside as " +
                      aside.filename().string() + " and " + std::to_string(notices_.size()) +
                      " scheduled notifications were kept");
-  if (!notices_.empty()) Save();
+  if (!notices_.empty() || !delivered_.empty()) Save();
 }
 
 void LocalNotificationFile::Save() const {
@@ -85,7 +114,12 @@ void LocalNotificationFile::Save() const {
                     {"channelId", n.channelId}});
   }
   // Outside text may hold bytes that are not UTF-8; they are replaced rather than refused.
-  const std::string text = Json{{"notifications", list}}.dump(2, ' ', false, Json::error_handler_t::replace);
+  Json delivered = Json::array();
+  for (const DeliveredNotice& n : delivered_) {
+    delivered.push_back({{"id", n.id}, {"dueMs", n.dueMs}, {"message", n.message}, {"how", n.how}});
+  }
+  const std::string text = Json{{"notifications", list}, {"delivered", delivered}}.dump(2, ' ', false,
+                                                                                      Json::error_handler_t::replace);
   std::string error;
   if (!engine::WriteFileAtomically(file_, text, &error)) {
     engine::Log::Error("Native sandbox: the notification schedule was not saved: " + error);
@@ -113,6 +147,18 @@ std::vector<LocalNotice> LocalNotificationFile::TakeDue(std::int64_t nowMs) {
                    [](const LocalNotice& a, const LocalNotice& b) { return a.dueMs < b.dueMs; });
   Save();
   return due;
+}
+
+void LocalNotificationFile::RecordDelivered(const DeliveredNotice& notice) {
+  delivered_.push_back(notice);
+  Save();
+}
+
+std::vector<DeliveredNotice> LocalNotificationFile::TakeDelivered() {
+  std::vector<DeliveredNotice> taken;
+  taken.swap(delivered_);
+  if (!taken.empty()) Save();
+  return taken;
 }
 
 }  // namespace platform

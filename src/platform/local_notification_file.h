@@ -3,7 +3,8 @@
 // companion was asked for, kept in "local_notifications.json" in the data folder so they outlive
 // the run, as the phone's alarms outlive the application.
 //
-// Every change rewrites the whole file atomically. A damaged file is set aside as
+// Deliveries are kept there too until the next start lists them. Every change rewrites the whole
+// file atomically. A damaged file is set aside as
 // "local_notifications.json.damaged" with one error line; the entries that could still be read
 // are kept.
 
@@ -26,6 +27,16 @@ struct LocalNotice {
   bool operator==(const LocalNotice&) const = default;
 };
 
+// A notice that came due, and how the player got it: "desktop" (a desktop notification) or
+// "recorded" (the desktop offers none, or the game was not running to show it).
+struct DeliveredNotice {
+  std::int32_t id = 0;
+  std::int64_t dueMs = 0;
+  std::string message;
+  std::string how;
+  bool operator==(const DeliveredNotice&) const = default;
+};
+
 class LocalNotificationFile {
  public:
   static constexpr const char* kFileName = "local_notifications.json";
@@ -40,7 +51,13 @@ class LocalNotificationFile {
   // The notices due at `nowMs`, earliest first, taken off the schedule.
   std::vector<LocalNotice> TakeDue(std::int64_t nowMs);
 
+  // Keeps a delivery until the next start asks for it.
+  void RecordDelivered(const DeliveredNotice& notice);
+  // The deliveries since the last call (across runs), oldest first, then forgotten.
+  std::vector<DeliveredNotice> TakeDelivered();
+
   const std::vector<LocalNotice>& pending() const { return notices_; }
+  const std::vector<DeliveredNotice>& delivered() const { return delivered_; }
   const std::filesystem::path& path() const { return file_; }
 
  private:
@@ -49,6 +66,7 @@ class LocalNotificationFile {
 
   std::filesystem::path file_;
   std::vector<LocalNotice> notices_;
+  std::vector<DeliveredNotice> delivered_;
 };
 
 }  // namespace platform

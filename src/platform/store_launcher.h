@@ -1,10 +1,11 @@
 #pragma once
-// The store and its links. On the phone "market://details?id=X" and "market://developer?id=X" open
-// the store app; the desktop opens the same pages on the store's web host instead. Every launch is
-// recorded for tests; only a game with a window opens the page for real, through xdg-open with the
-// address as its one argument (never a shell). The web host is the deployment's ("StoreWebHost"),
-// handed over by the start-up; until then, and in tests, the public store's. Header-only: the menus
-// call it and every game folder can use it without linking the platform folder.
+// The store and its links. On the phone "market://details?id=X", "market://developer?id=X" and
+// "market://search?q=X" open the store app; the desktop opens the same pages on the store's web
+// host instead. Every launch is recorded for tests; only a game with a window opens the page for
+// real, through xdg-open with the address as its one argument (never a shell). The web host is the
+// deployment's ("StoreWebHost"), handed over by the start-up; until then, and in tests, the public
+// store's. Header-only: the menus call it and every game folder can use it without linking the
+// platform folder.
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -49,6 +50,7 @@ class StoreLauncher {
     static constexpr std::pair<std::string_view, std::string_view> kPages[] = {
         {"market://details?id=", "/store/apps/details?id="},
         {"market://developer?id=", "/store/apps/developer?id="},
+        {"market://search?q=", "/store/search?q="},
     };
     for (const auto& [prefix, path] : kPages) {
       if (link.starts_with(prefix)) return WebHost() + std::string(path) + Encode(link.substr(prefix.size()));

@@ -164,6 +164,9 @@ float Autopilot::TimeToMeet(const BikeController& bike, float x, float speed) co
     const float gap = (v.z - v.halfLength) - (at.z + kBikeHalfLength);
     const float rearGap = (at.z - kBikeHalfLength) - (v.z + v.halfLength);
     if (rearGap > 0.0f) continue;  // behind the bike
+    // Its nose short of the bike's middle (one come up from behind, touching the tail): riding on
+    // never meets it, and braking would have it shove the bike along while the bike holds it back.
+    if (v.z + v.halfLength < at.z) continue;
     const float closing = speed - v.speed;
     // Alongside and faster: braking would only let it run into the bike. One that is ahead, nose
     // to tail (a vehicle the bike touched and now pushes along), is in the way all the same.

@@ -12,24 +12,12 @@
 #include "engine/text/text_mesh.h"
 #include "ride/game_manager.h"
 #include "ride/input_system.h"
+#include "ride/readouts.h"
 #include "ride/ride_stats.h"
 
 namespace ride {
 
 using engine::Vector3;
-
-namespace {
-
-std::string WholeNumber(float value) { return std::to_string(static_cast<long long>(std::floor(value))); }
-
-// Kilometres truncated to one decimal: a trip-meter reading that changes slowly enough to read at
-// speed.
-std::string Kilometres(float units) {
-  const long long tenths = static_cast<long long>(std::floor(units / 100.0f));
-  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
-}
-
-}  // namespace
 
 void BikeController::Start() {
   lastPosition = transform()->position();

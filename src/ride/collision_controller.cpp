@@ -55,9 +55,12 @@ void CollisionController::OnCollisionEnter(const engine::Collision& collision) {
   const bool traffic = collision.gameObject->CompareTag("Traffic Car");
   if (!road && !traffic) return;
   PlayOnce(collisionSource, collisionSound);
-  if (collision.relativeVelocity.magnitude() > deadVelocity) Dead();
-  // Whatever the speed, a vehicle the bike ran into stops driving for good.
-  if (traffic) {
+  const bool crash = collision.relativeVelocity.magnitude() > deadVelocity;
+  if (crash) Dead();
+  // The vehicle the bike crashed into stops driving for good. One merely touched drives on: with
+  // its drive off it would be a dead weight that a bike resting on its back pushes at walking pace,
+  // and the ride would stall behind it.
+  if (traffic && crash) {
     if (auto* car = collision.gameObject->GetComponentInParent<traffic::TrafficCar>()) car->SetEnabled(false);
   }
 }

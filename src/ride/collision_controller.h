@@ -5,9 +5,10 @@
 // player's answer either puts the bike back in the middle of the road (SaveMe) or ends the ride at
 // the finish menu (CloseSaveMe).
 //
-// Traffic vehicles are objects tagged "Traffic Car" with a rigid body; a vehicle the bike touches
-// loses its own drive (TrafficCar) for good. The crash pauses the scene's traffic spawner and the
-// revive resumes it; a ride without one (drive types without traffic) simply skips that.
+// Traffic vehicles are objects tagged "Traffic Car" with a rigid body; a vehicle the bike crashes
+// into loses its own drive (TrafficCar) for good, one it only touches drives on. The crash pauses
+// the scene's traffic spawner and the revive resumes it; a ride without one (drive types without
+// traffic) simply skips that.
 
 #include <memory>
 #include <vector>

@@ -19,6 +19,7 @@ TEST(CommandLine, ReadsEveryOption) {
   ASSERT_EQ(r.error, "");
   const app::Options& o = r.options;
   EXPECT_TRUE(o.headless);
+  EXPECT_FALSE(o.renderScale);
   EXPECT_EQ(o.frames, 120);
   EXPECT_DOUBLE_EQ(o.fixedDt, 0.02);
   EXPECT_EQ(o.dataDir, "/tmp/d");
@@ -63,10 +64,24 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
       {"--set-pref", "Vol=float:-1e39"},
       {"--set-pref", "Vol=float:3.5e38"},
       {"--fly"},
+      {"--render-scale"},
+      {"--render-scale", "0.2"},
+      {"--render-scale", "1.5"},
+      {"--render-scale", "half"},
+      {"--render-scale", "0.5x"},
+      {"--render-scale", "nan"},
   };
   for (const auto& args : bad) {
     SCOPED_TRACE(args.back());
     EXPECT_NE(ParseCommandLine(args).error, "");
+  }
+}
+
+TEST(CommandLine, RenderScaleFromAQuarterToTheWholeWindow) {
+  for (const float scale : {0.25f, 0.5f, 1.0f}) {
+    const auto r = ParseCommandLine({"--render-scale", std::to_string(scale)});
+    ASSERT_EQ(r.error, "");
+    EXPECT_FLOAT_EQ(r.options.renderScale.value_or(-1.0f), scale);
   }
 }
 

@@ -7,13 +7,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "accounts/google_play_games_handler.h"
 #include "content/bike_tuning.h"
 #include "content/level_theme.h"
 #include "content/scene_registry.h"
 #include "engine/core/scene_manager.h"
+#include "engine/overlay/overlay.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/render_service.h"
 #include "engine/store/player_prefs.h"
@@ -23,7 +26,11 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_simulation.h"
+#include "framework/deployment.h"
+#include "framework/main_thread.h"
+#include "framework/plugin_manager.h"
 #include "menus/localization/language_handler.h"
+#include "platform/games_sandbox.h"
 #include "ride/bike_controller.h"
 #include "ride/vehicle_audio.h"
 #include "support/test_world.h"
@@ -263,6 +270,45 @@ TEST_F(GarageScene, BackButtonsRetraceThePanelsAndMenuLeavesForTheTitleMenu) {
 
   ASSERT_TRUE(Press("MenuButton"));
   EXPECT_TRUE(RideStarts("Menu"));
+}
+
+// Online, the top bar signs in, shows the leaderboards with the scores the service holds, and signs
+// out again; its caption follows.
+TEST_F(GarageScene, TheTopBarSignsInShowsTheLeaderboardsAndSignsOut) {
+  std::ofstream(world.dataDir() / platform::GamesSandboxSettings::kFileName) << R"({"signIn":"accept","latencyMs":0})";
+  GameObject* hubObject = GameObject::Create("PluginManager");
+  DontDestroyOnLoad(hubObject);
+  auto* hub = hubObject->AddComponent<framework::PluginManager>();
+  hubObject->AddComponent<framework::MainThread>();
+  auto* games = hubObject->AddComponent<accounts::GooglePlayGamesHandler>();
+  const framework::GamesServiceIds ids = framework::Deployment::LoadPacked().GamesService;
+  games->catalogue = ids.Catalogue();
+  hub->isInternetAvailable = true;
+  hub->PushScoreToLeaderboard(ids.Leaderboard("distance", 0), 7345);
+  Open(0);
+  EXPECT_EQ(TextOf("GamesSignIn/Label"), "SIGN IN");
+
+  ASSERT_TRUE(Press("GamesLeaderboard"));
+  std::string shown;
+  ASSERT_TRUE(world.StepUntil([&] {
+    for (const engine::OverlayItem& item : engine::Overlay::Get().Shown()) {
+      if (item.title == "LEADERBOARDS") shown = item.text;
+    }
+    return !shown.empty();
+  }));
+  EXPECT_NE(shown.find("Level 1: longest ride:  1. Rider  7345"), std::string::npos) << shown;
+  EXPECT_TRUE(games->isSignIn);
+  world.Step();
+  EXPECT_EQ(TextOf("GamesSignIn/Label"), "SIGN OUT");
+
+  // The screen covers the garage until it is closed.
+  EXPECT_FALSE(Press("GamesSignIn"));
+  ASSERT_TRUE(engine::Overlay::Get().Press(platform::GamesSandbox::Get().screen(), "CLOSE"));
+  world.Step();
+  ASSERT_TRUE(Press("GamesSignIn"));
+  world.Step();
+  EXPECT_FALSE(games->isSignIn);
+  EXPECT_EQ(TextOf("GamesSignIn/Label"), "SIGN IN");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "framework/plugin_manager.h"
 #include "platform/ad_sandbox.h"
 #include "platform/ad_screen.h"
+#include "ride/game_manager.h"
 #include "ride/ride_stats.h"
 #include "ride_scene_fixture.h"
 
@@ -77,6 +78,24 @@ TEST_F(RewardedVideos, ACrashWatchedThroughAVideoRidesOnFromTheCrash) {
   EXPECT_GT(BikeAt().z, crashedAt + 20.0f);
   EXPECT_TRUE(world.HasLog("On Rewarded Video Finished:::WatchToResume"));
   EXPECT_GT(hub->adJournal.requests().size(), requestsBefore);
+}
+
+// A phone pauses the game behind a full-screen ad, so a timed ride's clock waits for the video too.
+TEST_F(RewardedVideos, AVideoLongerThanTheTimeLeftStillRidesOnWithTheClockWhereItWas) {
+  Load({.driveType = 0, .coins = 500});
+  hub->RequestRewardedVideoAd();
+  ASSERT_NO_FATAL_FAILURE(Crash());
+  auto* manager = engine::FindObjectOfType<ride::GameManager>();
+  ASSERT_NE(manager, nullptr);
+  manager->checkpointTime = 4;  // every packed video runs ten seconds or more
+  ASSERT_TRUE(Click("WatchButton"));
+  world.Step();
+  ASSERT_NE(platform::AdSandbox::Get().screen(), nullptr);
+  ASSERT_GT(SecondsUntil([&] { return Controller()->enabled(); }, 30.0), 10.0);
+  EXPECT_EQ(ride::RideStats::Get().revives, 1);
+  EXPECT_EQ(ride::RideStats::Get().timeUps, 0);
+  EXPECT_FALSE(Shown("FinishMenu"));
+  EXPECT_GE(manager->checkpointTime, 3) << "the clock stood still behind the video";
 }
 
 TEST_F(RewardedVideos, DoubleCoinsOnTheFinishMenuAddsTwoThousandOnceTheVideoIsWatched) {

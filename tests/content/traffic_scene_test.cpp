@@ -1,15 +1,18 @@
 // Traffic in the real ride levels: the spawner keeps vehicles coming from far ahead in the drive
 // types with traffic, only the traffic placed in the segments rides in the others, and riding the
-// lane line past the opening traffic pays near-pass coins in every drive type.
+// lane line past the opening traffic pays near-pass coins in every drive type. A vehicle with the
+// bike resting on its back drives on.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
+#include "content/traffic_vehicles.h"
+#include "engine/physics/box_collider.h"
 #include "engine/ui/text.h"
+#include "ride/input_system.h"
 #include "ride/ride_stats.h"
-
 #include "ride/score_trigger.h"
 #include "ride_scene_fixture.h"
 #include "traffic/traffic_car.h"
@@ -62,6 +65,33 @@ TEST_F(RideScene, RidingTheLaneLinePastTheOpeningTrafficPaysNearPassesInEveryDri
     // Each pass pays 150 and the speed, and the HUD shows it.
     EXPECT_GE(PlayerPrefs::GetInt("Coins", 0), entered * (150 + 43));
     EXPECT_EQ(ui::Find<ui::Text>("TotalScore")->text, std::to_string(PlayerPrefs::GetInt("Coins", 0)));
+  }
+}
+
+// The bike nose to tail with a vehicle standing in its lane, braking or on the throttle: the
+// touch is no crash, so the vehicle drives off at its own pace instead of being pushed along.
+TEST_F(RideScene, AVehicleWithTheBikeRestingOnItsBackDrivesOff) {
+  struct Case {
+    const char* kind;
+    bool braking;
+  };
+  for (const Case c : {Case{"Bus", true}, Case{"Bus", false}, Case{"Sedan", true}, Case{"Sedan", false}}) {
+    SCOPED_TRACE(std::string(c.kind) + (c.braking ? " braking" : " on the throttle"));
+    Load();
+    ClearTheRoad();
+    const auto& kinds = content::VehicleKinds();
+    const auto kind =
+        std::find_if(kinds.begin(), kinds.end(), [&](const content::VehicleKind& k) { return k.name == c.kind; });
+    ASSERT_NE(kind, kinds.end());
+    GameObject* vehicle = content::BuildTrafficVehicle(*kind, {});
+    const float bikeNose = Bike()->GetComponent<BoxCollider>()->bounds().max().z;
+    vehicle->transform()->SetPosition({BikeAt().x, 0.1f, bikeNose + kind->length * 0.5f + 0.01f});
+    Bike()->GetComponent<Rigidbody>()->SetVelocity(Vec3::zero);
+    FindObjectOfType<ride::InputSystem>()->Brake(c.braking);
+    world.StepSeconds(6.0);
+    EXPECT_TRUE(Controller()->enabled()) << "a touch, not a crash";
+    EXPECT_TRUE(vehicle->GetComponent<traffic::TrafficCar>()->enabled());
+    EXPECT_GT(vehicle->GetComponent<Rigidbody>()->velocity().z, kind->minSpeed * 0.85f);
   }
 }
 

@@ -2,17 +2,19 @@
 // bikes', and its obstacle ray passes through every trigger volume (its own and its neighbours')
 // to stop on the solid body ahead.
 
+#include "content/traffic_vehicles.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "content/traffic_vehicles.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "support/test_world.h"
 #include "traffic/traffic_car.h"
+#include "traffic/vehicle_lamps.h"
 
 namespace content_test {
 namespace {
@@ -48,7 +50,8 @@ TEST_F(TrafficTemplates, EveryKindCruisesForwardOnAClearRoadSlowerThanTheBikes) 
   const auto& kinds = VehicleKinds();
   std::vector<GameObject*> vehicles;
   // Side by side, far enough apart that none sees another.
-  for (size_t i = 0; i < kinds.size(); ++i) vehicles.push_back(Place(kinds[i], {20.0f * static_cast<float>(i) - 50.0f, 0.1f, 0.0f}, true));
+  for (size_t i = 0; i < kinds.size(); ++i)
+    vehicles.push_back(Place(kinds[i], {20.0f * static_cast<float>(i) - 50.0f, 0.1f, 0.0f}, true));
   world.StepSeconds(6.0);
   for (size_t i = 0; i < kinds.size(); ++i) {
     SCOPED_TRACE(kinds[i].name);
@@ -61,7 +64,8 @@ TEST_F(TrafficTemplates, EveryKindCruisesForwardOnAClearRoadSlowerThanTheBikes) 
     EXPECT_LE(v.z, kinds[i].maxSpeed * 1.02f);
     EXPECT_LT(kinds[i].maxSpeed, 100.0f) << "the slowest bike tops 120";
     EXPECT_NEAR(v.x, 0.0f, 0.05f);
-    EXPECT_NEAR(vehicles[i]->transform()->position().y, 0.1f, 0.15f) << "floats, or stands on its wheels, near its spawn height";
+    EXPECT_NEAR(vehicles[i]->transform()->position().y, 0.1f, 0.15f)
+        << "floats, or stands on its wheels, near its spawn height";
   }
 }
 
@@ -79,6 +83,32 @@ TEST_F(TrafficTemplates, TheRayPassesThroughTriggerVolumesToTheBodyAhead) {
     EXPECT_EQ(hit.collider->gameObject(), leader);
     EXPECT_FALSE(hit.collider->isTrigger());
     for (GameObject* v : {follower, leader, beside}) Destroy(v);
+    world.Step();
+  }
+}
+
+// Tail lamps read as a driver on the brakes: dim at a cruise, bright while slowing or standing and
+// a moment after; at night only, a head lamp beam lights the road ahead.
+TEST_F(TrafficTemplates, TailLampsBrightenOnTheBrakesAndHeadLampsLightTheRoadAtNight) {
+  for (const bool night : {false, true}) {
+    SCOPED_TRACE(night ? "night" : "day");
+    TrafficOptions options;
+    options.isActive = true;
+    options.night = night;
+    GameObject* v = content::BuildTrafficVehicle(VehicleKinds()[1], options);
+    v->transform()->SetPosition({0.0f, 0.1f, 0.0f});
+    EXPECT_EQ(GameObject::Find("Headlight") != nullptr, night);
+    auto* lamps = v->GetComponent<traffic::VehicleLamps>();
+    ASSERT_NE(lamps, nullptr);
+    world.StepSeconds(4.0);
+    EXPECT_FALSE(lamps->onTheBrakes()) << "cruising";
+    EXPECT_EQ(lamps->tail->color, lamps->driving);
+    // Hard on the brakes: the vehicle stops driving and slows under its drag.
+    v->GetComponent<traffic::TrafficCar>()->SetEnabled(false);
+    world.StepSeconds(0.3);
+    EXPECT_TRUE(lamps->onTheBrakes());
+    EXPECT_EQ(lamps->tail->color, lamps->braking);
+    Destroy(v);
     world.Step();
   }
 }

@@ -16,7 +16,9 @@
 #include "framework/crash_report_handler_quorvex.h"
 #include "framework/engine_analytics_handler_quorvex.h"
 #include "framework/game_events_handler_quorvex.h"
+#include "framework/main_thread.h"
 #include "platform/analytics_services.h"
+#include "platform/social_sandbox.h"
 #include "support/test_world.h"
 
 namespace {
@@ -35,11 +37,25 @@ class AnalyticsFanOut : public ::testing::Test {
     social = hub->AddComponent<accounts::FacebookHandler_Quorvex>();
     hub->AddComponent<framework::EngineAnalyticsHandler_Quorvex>();
     hub->AddComponent<framework::GameEventsHandler_Quorvex>();
+    // The social SDK reports its start through the dispatcher.
+    hub->AddComponent<framework::MainThread>();
     world.Step();
   }
 
-  // The events of one sink's file, oldest first; empty when it was never written.
+  // As once the social SDK has finished starting; it answers from its own thread.
+  void SocialReady() {
+    social->Initialize();
+    for (int frame = 0; frame < 600 && !social->isInitialized; ++frame) {
+      platform::SocialSandbox::Get().WaitForWorkers();
+      world.Step();
+    }
+    ASSERT_TRUE(social->isInitialized);
+  }
+
+  // The events of one sink's file, oldest first, once the waiting batch is written; empty when it
+  // was never written.
   std::vector<json> Lines(const char* fileName) const {
+    platform::AnalyticsJournal::FlushAll();
     std::vector<json> lines;
     std::ifstream in(world.dataDir() / fileName);
     for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
@@ -67,7 +83,7 @@ class FanOutCases : public AnalyticsFanOut, public ::testing::WithParamInterface
 
 TEST_P(FanOutCases, EachServiceGetsTheEventInItsOwnTypes) {
   const FanOutCase& c = GetParam();
-  if (c.socialReady) social->Initialize();
+  if (c.socialReady) SocialReady();
   c.raise(*analytics);
 
   EXPECT_EQ(Lines(platform::CrashReportService::kFileName), std::vector<json>{c.crash});
@@ -105,8 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnalyticsFanOut, TwelveIsTextIntIntAndFloatOnDisk) {
-  social->Initialize();
+  SocialReady();
   analytics->SetReachedPage(Page::Level_Completed, 12);
+  platform::AnalyticsJournal::FlushAll();
   auto raw = [&](const char* fileName) {
     std::ifstream in(world.dataDir() / fileName);
     std::string line;
@@ -120,7 +137,7 @@ TEST_F(AnalyticsFanOut, TwelveIsTextIntIntAndFloatOnDisk) {
 }
 
 TEST_F(AnalyticsFanOut, NoneIsNeverSentButLaterEventsAppend) {
-  social->Initialize();
+  SocialReady();
   analytics->SetReachedPage(Page::None);
   analytics->SetReachedPage(Page::None, 5);
   for (const char* file : {platform::CrashReportService::kFileName, platform::SocialAppEventsService::kFileName,
@@ -136,7 +153,7 @@ TEST_F(AnalyticsFanOut, NoneIsNeverSentButLaterEventsAppend) {
 }
 
 TEST_F(AnalyticsFanOut, AnAbsentSinkIsSkipped) {
-  social->Initialize();
+  SocialReady();
   engine::Destroy(framework::GameEventsHandler_Quorvex::Instance.get());
   world.Step();
   analytics->SetReachedPage(Page::Pause_To_Home);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "bridge_fixture.h"
+#include "engine/overlay/overlay.h"
 #include "engine/store/player_prefs.h"
 #include "framework/local_notification_handler_quorvex.h"
 
@@ -95,6 +96,39 @@ INSTANTIATE_TEST_SUITE_P(Values, StoredIds,
                                            StoredCase{"SignsAndBlanks", "+7# 8#9 #", {}},
                                            StoredCase{"TooLargeForAnId", "99999999999#1002#", {1002}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct QuitCase {
+  const char* name;
+  bool pausedFirst;
+  std::vector<std::int32_t> scheduled;  // every SetNotification of the run
+};
+
+void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
+
+class Quitting : public Reminders, public ::testing::WithParamInterface<QuitCase> {};
+
+// Quitting leaves the game for good: the reminders go out once, whether or not a pause came first.
+TEST_P(Quitting, SchedulesOneSetOfReminders) {
+  if (GetParam().pausedFirst) Pause(true);
+  world.engine().Shutdown();
+  EXPECT_EQ(Ids("SetNotification"), GetParam().scheduled);
+  EXPECT_EQ(Stored(), "1001#1002#1003#");
+}
+
+INSTANTIATE_TEST_SUITE_P(From, Quitting,
+                         ::testing::Values(QuitCase{"TheFront", false, {1001, 1002, 1003}},
+                                           QuitCase{"TheBackground", true, {1001, 1002, 1003}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Reminders, TextsGoOutInThePlayersLanguage) {
+  reminders->notificationTexts = {"Ride again"};
+  engine::Overlay::SetTranslator([](const std::string& text) { return text == "Ride again" ? "Vuelve a correr" : ""; });
+  Pause(true);
+  engine::Overlay::SetTranslator(nullptr);
+  const auto scheduled = companion->CallsTo("SetNotification");
+  ASSERT_EQ(scheduled.size(), 1u);
+  EXPECT_EQ(std::get<std::string>(scheduled[0][3]), "Vuelve a correr");
+}
 
 TEST_F(Reminders, WithoutTheBridgeNothingHappensOnPauseChanges) {
   engine::Destroy(bridge);

@@ -28,8 +28,8 @@ TEST(StoreLauncherLinks, MapsMarketLinksToTheStoresWebPages) {
       // The identifier cannot break out of its query value.
       {"market://developer?id=A B&x=1#top", "https://play.google.com/store/apps/developer?id=A%20B%26x%3D1%23top"},
       {"market://details?id=", "https://play.google.com/store/apps/details?id="},
+      {"market://search?q=pub:Quorvex", "https://play.google.com/store/search?q=pub%3AQuorvex"},
       // Only store pages are opened.
-      {"market://search?q=pub:Quorvex", ""},
       {"https://example.com/", ""},
       {"--help", ""},
       {"", ""},

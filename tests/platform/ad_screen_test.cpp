@@ -1,5 +1,5 @@
 // A sandbox ad on screen, headless: the panel naming network and kind, the muted game, the
-// countdown and its controls, a player's early close, the blocked game, and the scripted viewer.
+// countdown and its controls, a player's early close, the game behind taking no input, and the scripted viewer.
 
 #include "platform/ad_screen.h"
 
@@ -7,6 +7,7 @@
 
 #include "ad_fixture.h"
 #include "engine/audio/audio_listener.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_service.h"
 #include "engine/input/scripted_input.h"
@@ -100,7 +101,7 @@ TEST_F(AdScreenTest, ARewardedVideoEndsByHowThePlayerLeavesIt) {
   }
 }
 
-TEST_F(AdScreenTest, TheGameBehindTakesNoPointerAndNoBackKey) {
+TEST_F(AdScreenTest, TheGameBehindStandsStillAndTakesNoInputWhileTheAdButtonsAnswer) {
   engine::GameObject* canvas = engine::GameObject::Create("Game canvas");
   canvas->AddComponent<engine::ui::Canvas>();
   engine::GameObject* go = engine::GameObject::Create("Game button", canvas->transform());
@@ -111,18 +112,40 @@ TEST_F(AdScreenTest, TheGameBehindTakesNoPointerAndNoBackKey) {
   button->onClick.AddListener([&clicks] { ++clicks; });
   Step();
   ASSERT_TRUE(engine::ui::Click(button));
+  auto* keys = engine::InputService::Get().sourceAs<engine::ScriptedInput>();
+  // What the ride reads: throttle and steering keys, the camera key, the back key.
+  const engine::KeyCode held[] = {engine::KeyCode::UpArrow, engine::KeyCode::D, engine::KeyCode::C,
+                                  engine::KeyCode::Escape};
+  const auto gameSees = [&] {
+    bool any = engine::Input::anyKey() || engine::Input::GetAxisRaw("Vertical") != 0.0f ||
+               engine::Input::GetAxisRaw("Horizontal") != 0.0f;
+    for (const engine::KeyCode key : held) any = any || engine::Input::GetKey(key) || engine::Input::IsKeyUsed(key);
+    return any;
+  };
+
   Show(AdKind::Rewarded);
   Step();
   EXPECT_FALSE(engine::ui::Click(button));
-  auto* keys = engine::InputService::Get().sourceAs<engine::ScriptedInput>();
-  keys->PressKey(engine::KeyCode::Escape);
+  // The game behind stands still too, its own time scale untouched.
+  const float gameTime = engine::Time::time();
+  world.StepSeconds(1.0);
+  EXPECT_EQ(engine::Time::time(), gameTime);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  for (const engine::KeyCode key : held) keys->PressKey(key);
   Step();
-  EXPECT_TRUE(engine::Input::IsKeyUsed(engine::KeyCode::Escape)) << "the ad took the back key";
-  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(gameSees()) << "the game behind the ad read a key";
+  EXPECT_FALSE(engine::Input::GetKeyDown(engine::KeyCode::Escape));
+  EXPECT_TRUE(Press("close-early")) << "the ad's own button still answers";
+  for (const engine::KeyCode key : held) keys->ReleaseKey(key);
   world.StepUntil([&] { return ended.has_value(); }, 900);
+  EXPECT_EQ(ended, AdViewEnd::ClosedEarly);
   Step();
   EXPECT_TRUE(engine::ui::Click(button));
   EXPECT_EQ(clicks, 2);
+  keys->PressKey(engine::KeyCode::UpArrow);
+  Step();
+  EXPECT_TRUE(engine::Input::GetKey(engine::KeyCode::UpArrow)) << "keys reach the game again after the ad";
+  EXPECT_GT(engine::Time::time(), gameTime) << "and its time runs again";
 }
 
 TEST_F(AdScreenTest, TheHeadlessViewerEndsAdsAsTheSettingsSay) {

@@ -65,6 +65,7 @@ TEST_P(TailCases, EarlierTextIsKeptAndNewLinesParse) {
   platform::AnalyticsJournal journal(file);
   journal.Append({{"event", "Menu_Page"}});
   journal.Append({{"event", "Game_Page"}});
+  journal.Flush();
 
   const std::string after = Read(file);
   const std::string prior = c.before.value_or("");
@@ -103,6 +104,7 @@ TEST_F(AnalyticsFile, DesignEventsWaitForTheServiceToStart) {
   EXPECT_EQ(errors.size(), 1u);
   service.Initialize();
   service.AddDesignEvent("Level_Completed", 12.0f);
+  platform::AnalyticsJournal::FlushAll();
   EXPECT_EQ(Read(dir / platform::GameAnalyticsService::kFileName),
             "{\"eventId\":\"Level_Completed\",\"value\":12.0}\n");
 }

@@ -49,6 +49,12 @@ class CompanionTest : public ::testing::Test {
     platform::DesktopCompanion::Options options;
     options.clock = [this] { return now; };
     options.machine = std::move(machine);
+    // The machine's own desktop is never bothered by a test.
+    options.notify = [this](const std::string& title, const std::string& message) {
+      if (!desktopNotifications) return false;
+      notified.push_back(title + ": " + message);
+      return true;
+    };
     sandbox = std::make_shared<platform::DesktopCompanion>(options);
     platform::NativeCompanion::Install(sandbox);
   }
@@ -69,6 +75,10 @@ class CompanionTest : public ::testing::Test {
     world.Step();
     return answerLog->answers;
   }
+
+  // Whether the desktop takes notifications, and what it was given.
+  bool desktopNotifications = false;
+  std::vector<std::string> notified;
 
   engine::Overlay& overlay() { return engine::Overlay::Get(); }
   engine::ScriptedInput& input() { return *engine::InputService::Get().sourceAs<engine::ScriptedInput>(); }

@@ -104,6 +104,52 @@ TEST_F(LocalNotifications, ADelayInThePastIsDueAtOnceAndAHugeOneNeverOverflows) 
   EXPECT_EQ(sandbox->scheduledNotices()[0].dueMs, std::numeric_limits<std::int64_t>::max());
 }
 
+// A due reminder goes to the desktop when it takes notifications and is recorded either way.
+TEST_F(LocalNotifications, ADueNoticeGoesToTheDesktopWhenItTakesThem) {
+  for (const bool desktop : {true, false}) {
+    SCOPED_TRACE(desktop);
+    desktopNotifications = desktop;
+    notified.clear();
+    Schedule(1001, 1000, "Come back and ride");
+    now += 1s;
+    world.Step();
+    EXPECT_EQ(notified, desktop ? std::vector<std::string>{"Highway Throttle: Come back and ride"}
+                                : std::vector<std::string>{});
+    ASSERT_FALSE(sandbox->deliveredNotices().empty());
+    EXPECT_EQ(sandbox->deliveredNotices().back(),
+              (platform::DeliveredNotice{1001, NowMs(), "Come back and ride", desktop ? "desktop" : "recorded"}));
+    EXPECT_TRUE(world.HasLog(desktop ? "reminder 1001 is due; shown as a desktop notification"
+                                     : "reminder 1001 is due; recorded as delivered"));
+  }
+}
+
+TEST_F(LocalNotifications, TheNextStartListsOnceWhatWasDeliveredWhileAway) {
+  desktopNotifications = true;
+  Schedule(1001, 1000, "Shown in the background");
+  Schedule(1002, kDay, "Due while closed");
+  Schedule(1003, 3 * kDay, "Still ahead");
+  now += 1s;
+  world.Step();
+
+  // The game closes; a day and a half later it starts again.
+  now += 36h;
+  world.RestartEngine();
+  MakeSandbox();
+  Initilize();
+  const std::string line = "Reminders delivered while the game was away: 1001 \"Shown in the background\" (desktop); "
+                           "1002 \"Due while closed\" (recorded)";
+  EXPECT_TRUE(world.HasLog(line));
+  EXPECT_EQ(ScheduledIds(), (std::vector<std::int32_t>{1003}));
+  EXPECT_TRUE(sandbox->deliveredNotices().empty());
+
+  world.ClearLogs();
+  world.RestartEngine();
+  MakeSandbox();
+  Initilize();
+  EXPECT_FALSE(world.HasLog("Reminders delivered while the game was away"));
+  EXPECT_EQ(ErrorCount(), 0u);
+}
+
 struct DamagedCase {
   const char* name;
   std::string text;
@@ -130,7 +176,8 @@ TEST_P(DamagedSchedule, IsSetAsideKeepingWhatCanBeRead) {
   EXPECT_EQ(IdsInFile(), expected);
 }
 
-const std::string kGood = R"({"id": 1001, "dueMs": 99, "title": "T", "message": "M"})";
+// Due long after the test, so the start does not count them as delivered while away.
+const std::string kGood = R"({"id": 1001, "dueMs": 4102444800000, "title": "T", "message": "M"})";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedSchedule,
@@ -140,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"OneBadEntryAmongGoodOnes",
                                   R"({"notifications": [)" + kGood +
                                       R"(, {"id": "1002", "dueMs": 5}, {"id": 1003, "dueMs": 7, "title": 4},
-                                      {"id": 99999999999, "dueMs": 1}, {"id": 1004, "dueMs": 8}]})",
+                                      {"id": 99999999999, "dueMs": 1}, {"id": 1004, "dueMs": 4102444800000}]})",
                                   {1001, 1004}}),
     [](const auto& info) { return std::string(info.param.name); });
 

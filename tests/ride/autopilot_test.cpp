@@ -1,7 +1,8 @@
 // The demo rider on a small road: four lanes between two rails, a bike tuned like the first garage
 // bike, and traffic boxes cruising forward. It must keep the throttle open, get round what is in
-// its lane without touching it, slow down when every lane is shut, and after a crash take the
-// revive when a video comes or ride the scene again when none does.
+// its lane without touching it, not sit behind a crawling vehicle, slow down when every lane is
+// shut, and after a crash take the revive when a video comes or ride the scene again when none
+// does.
 
 #include "ride/autopilot.h"
 
@@ -175,6 +176,57 @@ TEST_F(AutopilotTest, BrakesBehindARowThatShutsTheRoad) {
   }
   EXPECT_TRUE(braked);
   EXPECT_LT(bike.controller->currentSpeed, 60.0f) << "following the row, not racing it";
+}
+
+struct StuckCase {
+  const char* name;
+  std::vector<float> beside;  // lanes of more slow vehicles level with the first
+};
+
+class AutopilotStuck : public AutopilotTest, public ::testing::WithParamInterface<StuckCase> {};
+
+// Nose to tail with a vehicle crawling along (one a crash left without its drive, pushed by the
+// bike): the rider gets out from behind it within seconds, whichever side is open, through the
+// gap between two lanes when only the far lane is free.
+TEST_P(AutopilotStuck, GetsOutFromBehindACrawlingVehicleWithinSeconds) {
+  const StuckCase& c = GetParam();
+  BuildRide(kLane[2]);
+  GameObject* crawler = Car(kLane[2], 3.05f, 2.0f);
+  for (float x : c.beside) Car(x, 3.05f, 2.0f);
+  double past = -1.0;
+  for (int i = 0; i < 12 * 60 && past < 0.0; ++i) {
+    world.Step();
+    ASSERT_TRUE(bike.controller->enabled()) << "crashed at t " << i / 60.0;
+    if (BikeZ() > crawler->transform()->position().z + 10.0f) past = i / 60.0;
+  }
+  EXPECT_GE(past, 0.0) << "still behind it after 12 s";
+  EXPECT_LT(past, 6.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, AutopilotStuck,
+                         ::testing::Values(StuckCase{"Alone", {}}, StuckCase{"RightShut", {kLane[3]}},
+                                           StuckCase{"LeftShut", {kLane[1]}},
+                                           StuckCase{"OnlyTheFarLaneOpen", {kLane[1], kLane[3]}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A faster vehicle come up behind, its nose on the bike's tail corner: it is not in the bike's way,
+// and braking would only have it shove the bike along (and the bike hold it back) for as long as
+// they stay together. The rider keeps the throttle open and rides off.
+TEST_F(AutopilotTest, NeverBrakesForAVehicleWhoseNoseIsOnItsTail) {
+  BuildRide(kLane[2]);
+  // Settled on its line of an empty road first, then slowed to below the vehicle's pace.
+  ASSERT_TRUE(RideWithoutCrash(3.0));
+  bike.body->SetVelocity({0.0f, 0.0f, 40.0f});
+  // The bike's box is 0.6 x 2, the car's 2 x 4: they overlap by a few hundredths at the corner.
+  GameObject* pusher = Car(BikeX() + 1.27f, BikeZ() - 2.95f, 60.0f);
+  bool braked = false;
+  for (int i = 0; i < 4 * 60; ++i) {
+    ASSERT_TRUE(RideWithoutCrash(1.0 / 60.0));
+    braked = braked || pilot->braking();
+  }
+  EXPECT_FALSE(braked);
+  EXPECT_GT(bike.controller->currentSpeed, 100.0f);
+  EXPECT_GT(BikeZ() - pusher->transform()->position().z, 30.0f);
 }
 
 struct CrashCase {

@@ -280,12 +280,12 @@ TEST(CollisionControllerTraffic, RideWithoutTrafficCrashesAndRevivesWithoutASpaw
   EXPECT_TRUE(spawned.empty());
 }
 
-TEST(CollisionControllerTraffic, TouchedVehicleStopsDrivingWhateverTheSpeed) {
+TEST(CollisionControllerTraffic, OnlyTheVehicleCrashedIntoStopsDriving) {
   struct Case {
     float speed;
     bool onChildCollider;  // the contact reports a part of the vehicle, not its root
   };
-  for (const Case c : {Case{5.0f, false}, Case{30.0f, false}, Case{30.01f, false}, Case{80.0f, true}}) {
+  for (const Case c : {Case{5.0f, false}, Case{30.0f, true}, Case{30.01f, false}, Case{80.0f, true}}) {
     SCOPED_TRACE("at " + std::to_string(c.speed));
     RideWorld ride;
     GameObject* hit = ride.AddTrafficCar({3.0f, 0.75f, 10.0f});
@@ -295,16 +295,17 @@ TEST(CollisionControllerTraffic, TouchedVehicleStopsDrivingWhateverTheSpeed) {
     part->tag = "Traffic Car";
     ride.Begin();
     ride.Touch(c.onChildCollider ? part : hit, c.speed);
-    EXPECT_FALSE(hitDrive->enabled());
+    EXPECT_EQ(hitDrive->enabled(), c.speed <= 30.0f);
     EXPECT_TRUE(otherDrive->enabled());
     EXPECT_EQ(ride.Crashed(), c.speed > 30.0f);
     EXPECT_EQ(Sounding(ride.collisionSound), 1);
   }
 }
 
-// A vehicle the bike touched has its drive, and so its contact handling, switched off: when another
-// vehicle then runs into it, only the other one vanishes and the touched one stays on the road.
-TEST(CollisionControllerTraffic, VehicleRunningIntoATouchedOneVanishesAlone) {
+// A vehicle the bike crashed into has its drive, and so its contact handling, switched off: when
+// another vehicle then runs into it, only the other one vanishes and the crashed-into one stays on
+// the road.
+TEST(CollisionControllerTraffic, VehicleRunningIntoACrashedIntoOneVanishesAlone) {
   RideWorld ride;
   Ref<GameObject> touched = ride.AddTrafficCar({3.0f, 0.75f, 20.0f});
   AddDrive(touched.get());
@@ -312,7 +313,11 @@ TEST(CollisionControllerTraffic, VehicleRunningIntoATouchedOneVanishesAlone) {
   Ref<GameObject> runner = ride.AddTrafficCar({3.0f, 0.75f, 15.0f});
   AddDrive(runner.get());
   ride.Begin();
-  ride.Touch(touched.get(), 10.0f);
+  ride.Touch(touched.get(), 40.0f);
+  // Revived: the traffic the crash froze moves again.
+  ride.hub->ReviveRide();
+  ride.world.StepSeconds(0.2);
+  ASSERT_FALSE(ride.Crashed());
   runner->GetComponent<Rigidbody>()->SetVelocity({0.0f, 0.0f, 15.0f});
   ride.world.StepSeconds(2.0);
   EXPECT_FALSE(runner);

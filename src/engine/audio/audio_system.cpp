@@ -52,8 +52,18 @@ AudioSystem& AudioSystem::Install(std::unique_ptr<AudioBackend> backend) {
   return system;
 }
 
-AudioSystem& AudioSystem::InstallDevice(const char* deviceName) {
-  return Install(OpenAlAudioBackend::Open(deviceName));
+AudioSystem& AudioSystem::InstallDevice(const char* deviceName) { return InstallOpened(OpenAlAudioBackend::Open(deviceName)); }
+
+std::future<std::unique_ptr<AudioBackend>> AudioSystem::OpenDeviceInBackground(const char* deviceName) {
+  return std::async(std::launch::async,
+                    [deviceName]() -> std::unique_ptr<AudioBackend> { return OpenAlAudioBackend::Open(deviceName); });
+}
+
+AudioSystem& AudioSystem::InstallOpened(std::unique_ptr<AudioBackend> device) {
+  // Sounds that will be heard are made on worker threads while the game starts; without a device
+  // nobody hears them, so they are made only if something reads them.
+  AudioClip::SetMakeAhead(device != nullptr);
+  return Install(std::move(device));
 }
 
 void AudioSystem::SetMasterVolume(float volume) {

@@ -5,6 +5,7 @@
 // date. Headless runs get the null backend lazily; the game's start-up installs the device.
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,10 @@ class AudioSystem : public EngineService {
   static AudioSystem& Install(std::unique_ptr<AudioBackend> backend);
   // The sound device if one opens, else the null backend (the device's one info line says so).
   static AudioSystem& InstallDevice(const char* deviceName = nullptr);
+  // Opening a device can take tens of milliseconds; this opens it on a worker thread while the
+  // game starts, and InstallOpened puts the result (null: no device) to work on the main thread.
+  static std::future<std::unique_ptr<AudioBackend>> OpenDeviceInBackground(const char* deviceName = nullptr);
+  static AudioSystem& InstallOpened(std::unique_ptr<AudioBackend> device);
 
   AudioBackend& backend() { return *backend_; }
   // The listener's master volume (0…1) and pause flag; see AudioListener.

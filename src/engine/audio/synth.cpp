@@ -14,13 +14,18 @@ using synth::Samples;
 
 namespace synth {
 
-std::shared_ptr<AudioClip> Finish(std::string name, std::vector<float> samples, int rate, float peak) {
+std::vector<float> Normalise(std::vector<float> samples, float peak) {
   float loudest = 0.0f;
   for (float s : samples) loudest = std::max(loudest, std::abs(s));
   if (loudest > 0.0f) {
     for (float& s : samples) s *= peak / loudest;
   }
-  return AudioClip::Create(std::move(name), 1, rate, std::move(samples));
+  return samples;
+}
+
+std::shared_ptr<AudioClip> Later(std::string name, float seconds, std::function<std::vector<float>()> make) {
+  return AudioClip::Deferred(std::move(name), 1, Synth::kSampleRate, Samples(seconds, Synth::kSampleRate),
+                             std::move(make));
 }
 
 }  // namespace synth
@@ -28,6 +33,12 @@ std::shared_ptr<AudioClip> Finish(std::string name, std::vector<float> samples, 
 namespace {
 
 constexpr int kRate = Synth::kSampleRate;
+constexpr float kEngineLoopLength = 0.5f;
+constexpr float kHornLength = 0.6f;
+constexpr float kWhooshLength = 0.7f;
+constexpr float kCrashLength = 1.2f;
+constexpr float kGearClickLength = 0.12f;
+constexpr float kCountdownPeriod = 1.0f;
 
 float Seconds(int i) { return static_cast<float>(i) / static_cast<float>(kRate); }
 
@@ -39,9 +50,9 @@ float Fade(float t, float attack, float release, float length) {
 
 }  // namespace
 
-std::shared_ptr<AudioClip> Synth::EngineLoop() {
+static std::vector<float> MakeEngineLoop() {
   // Every partial is a whole multiple of 2 Hz over half a second, so the loop closes exactly.
-  constexpr float kLength = 0.5f;
+  constexpr float kLength = kEngineLoopLength;
   constexpr float kFiring = 60.0f;
   const int n = Samples(kLength, kRate);
   std::vector<float> out(static_cast<size_t>(n), 0.0f);
@@ -68,11 +79,11 @@ std::shared_ptr<AudioClip> Synth::EngineLoop() {
     const float pulse = 0.6f + 0.4f * std::sin(kTwoPi * kFiring * Seconds(i));
     out[i] += 0.9f * roar[i] * pulse;
   }
-  return synth::Finish("EngineLoop", std::move(out), kRate, kPeak);
+  return synth::Normalise(std::move(out), Synth::kPeak);
 }
 
-std::shared_ptr<AudioClip> Synth::Horn() {
-  constexpr float kLength = 0.6f;
+static std::vector<float> MakeHorn() {
+  constexpr float kLength = kHornLength;
   const int n = Samples(kLength, kRate);
   std::vector<float> out(static_cast<size_t>(n), 0.0f);
   // A major third, each tone with gently falling harmonics.
@@ -83,11 +94,11 @@ std::shared_ptr<AudioClip> Synth::Horn() {
     }
   }
   for (int i = 0; i < n; ++i) out[i] *= Fade(Seconds(i), 0.015f, 0.06f, kLength);
-  return synth::Finish("Horn", std::move(out), kRate, kPeak);
+  return synth::Normalise(std::move(out), Synth::kPeak);
 }
 
-std::shared_ptr<AudioClip> Synth::Whoosh() {
-  constexpr float kLength = 0.7f;
+static std::vector<float> MakeWhoosh() {
+  constexpr float kLength = kWhooshLength;
   const int n = Samples(kLength, kRate);
   std::vector<float> out(static_cast<size_t>(n));
   Noise noise(0x5EED03u);
@@ -109,11 +120,11 @@ std::shared_ptr<AudioClip> Synth::Whoosh() {
     }
     out[i] = x * swell * swell;
   }
-  return synth::Finish("Whoosh", std::move(out), kRate, kPeak);
+  return synth::Normalise(std::move(out), Synth::kPeak);
 }
 
-std::shared_ptr<AudioClip> Synth::Crash() {
-  constexpr float kLength = 1.2f;
+static std::vector<float> MakeCrash() {
+  constexpr float kLength = kCrashLength;
   const int n = Samples(kLength, kRate);
   std::vector<float> out(static_cast<size_t>(n), 0.0f);
   Noise noise(0x5EED04u);
@@ -145,11 +156,11 @@ std::shared_ptr<AudioClip> Synth::Crash() {
                      Fade(Seconds(at + i), 0.002f, 0.05f, kLength);
     }
   }
-  return synth::Finish("Crash", std::move(out), kRate, kPeak);
+  return synth::Normalise(std::move(out), Synth::kPeak);
 }
 
-std::shared_ptr<AudioClip> Synth::GearClick() {
-  constexpr float kLength = 0.12f;
+static std::vector<float> MakeGearClick() {
+  constexpr float kLength = kGearClickLength;
   const int n = Samples(kLength, kRate);
   std::vector<float> out(static_cast<size_t>(n), 0.0f);
   Noise noise(0x5EED05u);
@@ -165,14 +176,13 @@ std::shared_ptr<AudioClip> Synth::GearClick() {
     }
   }
   for (int i = 0; i < n; ++i) out[i] *= Fade(Seconds(i), 0.0005f, 0.02f, kLength);
-  return synth::Finish("GearClick", std::move(out), kRate, kPeak);
+  return synth::Normalise(std::move(out), Synth::kPeak);
 }
 
-std::shared_ptr<AudioClip> Synth::CountdownBeep(float frequency) {
-  constexpr float kPeriod = 1.0f;
+static std::vector<float> MakeCountdownBeep(float frequency) {
   constexpr float kTone = 0.16f;
   const float f = std::clamp(std::isnan(frequency) ? 880.0f : frequency, 100.0f, 8000.0f);
-  const int n = Samples(kPeriod, kRate);
+  const int n = Samples(kCountdownPeriod, kRate);
   std::vector<float> out(static_cast<size_t>(n), 0.0f);
   for (int i = 0; i < Samples(kTone, kRate); ++i) {
     const float t = Seconds(i);
@@ -180,7 +190,17 @@ std::shared_ptr<AudioClip> Synth::CountdownBeep(float frequency) {
                        0.1f * std::sin(kTwoPi * 3.0f * f * t);
     out[i] = tone * Fade(t, 0.005f, 0.04f, kTone);
   }
-  return synth::Finish("CountdownBeep", std::move(out), kRate, kPeak);
+  return synth::Normalise(std::move(out), Synth::kPeak);
+}
+
+// Each clip is made when it is first played or read, not when a scene takes it (see AudioClip::Deferred).
+std::shared_ptr<AudioClip> Synth::EngineLoop() { return synth::Later("EngineLoop", kEngineLoopLength, MakeEngineLoop); }
+std::shared_ptr<AudioClip> Synth::Horn() { return synth::Later("Horn", kHornLength, MakeHorn); }
+std::shared_ptr<AudioClip> Synth::Whoosh() { return synth::Later("Whoosh", kWhooshLength, MakeWhoosh); }
+std::shared_ptr<AudioClip> Synth::Crash() { return synth::Later("Crash", kCrashLength, MakeCrash); }
+std::shared_ptr<AudioClip> Synth::GearClick() { return synth::Later("GearClick", kGearClickLength, MakeGearClick); }
+std::shared_ptr<AudioClip> Synth::CountdownBeep(float frequency) {
+  return synth::Later("CountdownBeep", kCountdownPeriod, [frequency] { return MakeCountdownBeep(frequency); });
 }
 
 }  // namespace engine

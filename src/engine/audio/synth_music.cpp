@@ -49,8 +49,10 @@ float Pluck(float t, float decay) { return std::min(t / 0.004f, 1.0f) * std::exp
 
 }  // namespace
 
-std::shared_ptr<AudioClip> Synth::MenuMusic() {
-  const float barLength = kBeat * kBeatsPerBar;
+constexpr float kBarLength = kBeat * kBeatsPerBar;
+
+static std::vector<float> MakeMenuMusic() {
+  const float barLength = kBarLength;
   Loop loop(synth::Samples(barLength * kBars, kRate));
   synth::Noise noise(0x5EED06u);
   for (int bar = 0; bar < kBars; ++bar) {
@@ -103,7 +105,9 @@ std::shared_ptr<AudioClip> Synth::MenuMusic() {
       });
     }
   }
-  return synth::Finish("MenuMusic", loop.Take(), kRate, kPeak);
+  return synth::Normalise(loop.Take(), Synth::kPeak);
 }
+
+std::shared_ptr<AudioClip> Synth::MenuMusic() { return synth::Later("MenuMusic", kBarLength * kBars, MakeMenuMusic); }
 
 }  // namespace engine

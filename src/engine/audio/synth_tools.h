@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +32,9 @@ class Noise {
 inline int Samples(float seconds, int rate) { return static_cast<int>(seconds * static_cast<float>(rate) + 0.5f); }
 inline float NoteFrequency(int midiNote) { return 440.0f * std::exp2(static_cast<float>(midiNote - 69) / 12.0f); }
 
-// Scales the sound to the shared peak and makes the clip.
-std::shared_ptr<AudioClip> Finish(std::string name, std::vector<float> samples, int rate, float peak);
+// Scales the sound to the shared peak.
+std::vector<float> Normalise(std::vector<float> samples, float peak);
+// A mono clip of `seconds` at the synth's rate whose samples `make` produces on first use.
+std::shared_ptr<AudioClip> Later(std::string name, float seconds, std::function<std::vector<float>()> make);
 
 }  // namespace engine::synth

@@ -110,7 +110,8 @@ void Engine::AdvanceClocks() {
   }
   lastFrameClock_ = now;
   time_.unscaledDeltaTime = static_cast<float>(unscaled);
-  time_.deltaTime = std::min(time_.unscaledDeltaTime, time_.maximumDeltaTime) * time_.timeScale;
+  time_.deltaTime =
+      time_.suspensions > 0 ? 0.0f : std::min(time_.unscaledDeltaTime, time_.maximumDeltaTime) * time_.timeScale;
   time_.unscaledTime += unscaled;
   time_.time += time_.deltaTime;
   time_.accumulator += time_.deltaTime;

@@ -1,6 +1,5 @@
 #include "engine/core/time.h"
 
-
 #include "engine/core/engine.h"
 
 namespace engine {
@@ -39,6 +38,12 @@ float Time::realtimeSinceStartup() { return static_cast<float>(State().realtime)
 long long Time::frameCount() { return State().frameCount; }
 int Time::targetFrameRate() { return State().targetFrameRate; }
 void Time::SetTargetFrameRate(int fps) { State().targetFrameRate = fps <= 0 ? -1 : fps; }
+void Time::Suspend() { State().suspensions++; }
+void Time::Unsuspend() {
+  int& n = State().suspensions;
+  n = n > 0 ? n - 1 : 0;
+}
+bool Time::suspended() { return State().suspensions > 0; }
 
 namespace detail {
 long long FrameNow() { return State().frameCount; }

@@ -24,6 +24,13 @@ class Time {
   // Frames per second the window aims for; -1 means as fast as the display allows.
   static int targetFrameRate();
   static void SetTargetFrameRate(int fps);
+
+  // While another screen covers the game (a full-screen ad), scaled time stands still as it does on
+  // a phone, whose game is paused behind the ad, without touching the game's own time scale.
+  // Unscaled and real time go on. Holds nest.
+  static void Suspend();
+  static void Unsuspend();
+  static bool suspended();
 };
 
 // The engine's clock state; one per Engine.
@@ -41,6 +48,7 @@ struct TimeState {
   long long frameCount = 0;
   long long fixedStepCount = 0;  // physics steps completed since start-up
   int targetFrameRate = -1;
+  int suspensions = 0;
   bool inFixedStep = false;
 };
 

@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-const InputFrame& Frame() { return InputService::Get().frame(); }
+const InputFrame& Frame() { return InputService::Get().gameFrame(); }
 
 int KeyIndex(KeyCode key) {
   const int i = static_cast<int>(key);

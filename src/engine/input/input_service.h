@@ -51,6 +51,26 @@ class InputService : public EngineService {
 
   void BeginFrame() override;
   const InputFrame& frame() const { return frame_; }
+  // What Input answers: this frame's state, or an empty frame while the input is held and the
+  // reader is not the interface's event system.
+  const InputFrame& gameFrame() const { return holds_ > 0 && !uiReading_ ? idle_ : frame_; }
+
+  // A full-screen ad holds the input while it is on screen: the game behind it reads no keys,
+  // buttons, axes, pointer or touches, while the event system, reading inside a UiReading, still
+  // routes them to the ad's own buttons. Holds nest.
+  void Hold() { ++holds_; }
+  void Release() { holds_ = holds_ > 0 ? holds_ - 1 : 0; }
+  bool held() const { return holds_ > 0; }
+  class UiReading {
+   public:
+    explicit UiReading(InputService& service) : service_(service) { service_.uiReading_ = true; }
+    ~UiReading() { service_.uiReading_ = false; }
+    UiReading(const UiReading&) = delete;
+    UiReading& operator=(const UiReading&) = delete;
+
+   private:
+    InputService& service_;
+  };
   // Input::UseKey: the mark lasts until the next BeginFrame.
   void MarkKeyUsed(KeyCode key);
 
@@ -73,6 +93,9 @@ class InputService : public EngineService {
 
   std::unique_ptr<InputSource> source_;
   InputFrame frame_;
+  InputFrame idle_;
+  int holds_ = 0;
+  bool uiReading_ = false;
   TouchTracker touchTracker_;
   std::vector<InputEvent> events_;
   std::vector<TouchEvent> touchEvents_;

@@ -80,6 +80,11 @@ Overlay::Translator& Overlay::translator() {
 
 void Overlay::SetTranslator(Translator translator) { Overlay::translator() = std::move(translator); }
 
+std::string Overlay::Translate(const std::string& text) {
+  std::string shown = translator() ? translator()(text) : std::string();
+  return shown.empty() ? text : shown;
+}
+
 void Overlay::ShowToast(const std::string& text, float seconds) {
   if (text.empty()) {
     Log::Error("Overlay: an empty toast was not shown");
@@ -101,9 +106,7 @@ void Overlay::StartToast(double now) {
     return;
   }
   Toast& toast = toasts_.front();
-  if (translator()) {
-    if (std::string shown = translator()(toast.text); !shown.empty()) toast.text = std::move(shown);
-  }
+  toast.text = Translate(toast.text);
   overlay::SetToastText(toast_, toast.text);
   toast_.root->SetActive(true);
   RaiseToast();

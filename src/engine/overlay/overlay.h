@@ -36,6 +36,8 @@ class Overlay : public EngineService {
   // translations are read. Without one, or when it answers "", a toast shows its text as given.
   using Translator = std::function<std::string(const std::string& text)>;
   static void SetTranslator(Translator translator);
+  // `text` in the player's language as the translator gives it; as given without one.
+  static std::string Translate(const std::string& text);
 
   // Toasts queue and show one at a time, each for `seconds` of real time. The text is translated
   // when the toast comes on screen, so a language chosen meanwhile is the one shown.

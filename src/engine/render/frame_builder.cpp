@@ -24,16 +24,29 @@ void FrameBuilder::Build(const std::vector<Camera*>& cameras, const std::vector<
                          const std::vector<MeshRenderer*>& renderers, const QualityLevel& quality,
                          const RenderSettings& settings, RenderFrame& frame, RenderStats& stats) {
   frame.instances.clear();
-  frame.cameras.clear();
+  // Passes are reused, not rebuilt, so their lists keep their storage from frame to frame.
+  frame.cameras.resize(cameras.size());
   frame.contactShadowStrength = Mathf::Clamp01(settings.contactShadowStrength);
   stats = {};
-  for (Camera* camera : cameras) BuildPass(*camera, lights, renderers, quality, settings, frame, stats);
+  for (size_t i = 0; i < cameras.size(); ++i) {
+    CameraPass& pass = frame.cameras[i];
+    auto passLights = std::move(pass.lights);
+    auto opaque = std::move(pass.opaque);
+    auto transparent = std::move(pass.transparent);
+    pass = CameraPass{};
+    pass.lights = std::move(passLights);
+    pass.opaque = std::move(opaque);
+    pass.transparent = std::move(transparent);
+    pass.lights.clear();
+    pass.opaque.clear();
+    pass.transparent.clear();
+    BuildPass(*cameras[i], pass, lights, renderers, quality, settings, frame, stats);
+  }
 }
 
-void FrameBuilder::BuildPass(Camera& camera, const std::vector<Light*>& lights,
+void FrameBuilder::BuildPass(Camera& camera, CameraPass& pass, const std::vector<Light*>& lights,
                              const std::vector<MeshRenderer*>& renderers, const QualityLevel& quality,
                              const RenderSettings& settings, RenderFrame& frame, RenderStats& stats) {
-  CameraPass& pass = frame.cameras.emplace_back();
   const float farPlane = camera.farClipPlane * quality.drawDistance;
   pass.view = camera.worldToCameraMatrix();
   pass.projection = camera.ProjectionWithFar(farPlane);
@@ -52,7 +65,8 @@ void FrameBuilder::BuildPass(Camera& camera, const std::vector<Light*>& lights,
   }
 
   const Frustum frustum(pass.projection * pass.view);
-  ChooseLights(lights, frustum, quality.pixelLightCount, pass);
+  const int lightsPerDraw = std::clamp(quality.pixelLightCount, 0, kMaxLightsPerDraw);
+  ChooseLights(lights, frustum, lightsPerDraw > 0 ? kMaxPassLights : 0, pass);
 
   visible_.clear();
   opaque_.clear();
@@ -67,7 +81,9 @@ void FrameBuilder::BuildPass(Camera& camera, const std::vector<Light*>& lights,
       continue;
     }
     const auto index = static_cast<uint32_t>(visible_.size());
-    visible_.push_back({r, model, bounds});
+    const DrawLights drawLights = LightsFor(bounds, pass, lightsPerDraw);
+    visible_.push_back({r, model, bounds, drawLights});
+    const int lit = static_cast<int>(std::find(drawLights.begin(), drawLights.end(), kNoLight) - drawLights.begin());
     const float distance = glm::length(bounds.center - pass.position);
     for (int part = 0; part < mesh->subMeshCount(); ++part) {
       const SubMesh sub = mesh->subMesh(part);
@@ -75,6 +91,7 @@ void FrameBuilder::BuildPass(Camera& camera, const std::vector<Light*>& lights,
       const Material& material = r->MaterialFor(part);
       (material.transparent ? transparent_ : opaque_).push_back({mesh, part, &material, index, distance});
       stats.triangles += static_cast<int>(sub.indexCount / 3);
+      stats.instanceLights += lit;
       ++stats.instances;
     }
   }
@@ -84,6 +101,7 @@ void FrameBuilder::BuildPass(Camera& camera, const std::vector<Light*>& lights,
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     return a.subMesh < b.subMesh;
   });
+  nearest_.clear();
   for (const Item& item : opaque_) {
     DrawBatch* last = pass.opaque.empty() ? nullptr : &pass.opaque.back();
     if (!last || last->mesh.get() != item.mesh || last->subMesh != item.subMesh || last->material != item.material) {
@@ -91,11 +109,20 @@ void FrameBuilder::BuildPass(Camera& camera, const std::vector<Light*>& lights,
       pass.opaque.push_back(
           {v.renderer->mesh, item.subMesh, item.material, static_cast<uint32_t>(frame.instances.size()), 0});
       last = &pass.opaque.back();
+      nearest_.push_back({item.distance, static_cast<uint32_t>(pass.opaque.size() - 1)});
     }
+    nearest_.back().distance = std::min(nearest_.back().distance, item.distance);
     const Visible& v = visible_[item.renderer];
-    frame.instances.push_back({v.model, v.renderer->color});
+    frame.instances.push_back({v.model, v.renderer->color, v.lights});
     ++last->instanceCount;
   }
+  // Nearest batch first, so the depth test turns away what lies behind before it is shaded: a
+  // software rasteriser pays for every fragment it does not reject.
+  std::stable_sort(nearest_.begin(), nearest_.end(),
+                   [](const NearBatch& a, const NearBatch& b) { return a.distance < b.distance; });
+  sorted_.clear();
+  for (const NearBatch& n : nearest_) sorted_.push_back(std::move(pass.opaque[n.batch]));
+  pass.opaque.swap(sorted_);
 
   std::stable_sort(transparent_.begin(), transparent_.end(),
                    [](const Item& a, const Item& b) { return a.distance > b.distance; });
@@ -103,7 +130,7 @@ void FrameBuilder::BuildPass(Camera& camera, const std::vector<Light*>& lights,
     const Visible& v = visible_[item.renderer];
     pass.transparent.push_back(
         {v.renderer->mesh, item.subMesh, item.material, static_cast<uint32_t>(frame.instances.size()), 1});
-    frame.instances.push_back({v.model, v.renderer->color});
+    frame.instances.push_back({v.model, v.renderer->color, v.lights});
   }
 
   pass.firstShadow = static_cast<uint32_t>(frame.instances.size());
@@ -120,7 +147,7 @@ void FrameBuilder::BuildPass(Camera& camera, const std::vector<Light*>& lights,
 void FrameBuilder::ChooseLights(const std::vector<Light*>& lights, const Frustum& frustum, int maxLights,
                                 CameraPass& pass) {
   const Light* sun = nullptr;
-  std::vector<std::pair<float, const Light*>> near;
+  nearLights_.clear();
   for (const Light* light : lights) {
     if (light->type == LightType::Directional) {
       if (!sun || light->intensity > sun->intensity) sun = light;
@@ -128,17 +155,17 @@ void FrameBuilder::ChooseLights(const std::vector<Light*>& lights, const Frustum
     }
     const Vector3 p = light->transform()->position();
     if (light->intensity <= 0.0f || light->range <= 0.0f || !frustum.Intersects(p, light->range)) continue;
-    near.emplace_back(glm::length(p - pass.position) - light->range, light);
+    nearLights_.push_back({glm::length(p - pass.position) - light->range, light});
   }
   if (sun) {
     pass.sunDirection = -sun->transform()->forward();
     pass.sunColor = Rgb(sun->color, sun->intensity);
   }
-  const size_t count = std::min(near.size(), static_cast<size_t>(std::max(maxLights, 0)));
-  std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(count), near.end(),
-                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (size_t i = 0; i < count; ++i) {
-    const Light& light = *near[i].second;
+  const auto count = static_cast<std::ptrdiff_t>(std::min(nearLights_.size(), static_cast<size_t>(maxLights)));
+  std::partial_sort(nearLights_.begin(), nearLights_.begin() + count, nearLights_.end(),
+                    [](const NearLight& a, const NearLight& b) { return a.distance < b.distance; });
+  for (std::ptrdiff_t i = 0; i < count; ++i) {
+    const Light& light = *nearLights_[static_cast<size_t>(i)].light;
     PointLightData data;
     data.position = light.transform()->position();
     data.range = light.range;
@@ -151,6 +178,33 @@ void FrameBuilder::ChooseLights(const std::vector<Light*>& lights, const Frustum
     }
     pass.lights.push_back(data);
   }
+}
+
+DrawLights FrameBuilder::LightsFor(const Bounds& bounds, const CameraPass& pass, int maxLights) {
+  DrawLights chosen = kUnlit;
+  float distance[kMaxLightsPerDraw];
+  int count = 0;
+  const Vector3 lo = bounds.min(), hi = bounds.max();
+  for (size_t i = 0; i < pass.lights.size() && maxLights > 0; ++i) {
+    const PointLightData& light = pass.lights[i];
+    // Squared distance from the light to the box: a light whose range ends before the box adds
+    // nothing to it, however bright.
+    const Vector3 gap = glm::max(glm::max(lo - light.position, light.position - hi), Vector3(0.0f));
+    const float d = glm::dot(gap, gap);
+    if (d >= light.range * light.range) continue;
+    // Insertion into the short list, nearest first; the farthest drops off a full list.
+    int at = std::min(count, maxLights - 1);
+    if (count == maxLights && d >= distance[at]) continue;
+    while (at > 0 && distance[at - 1] > d) {
+      distance[at] = distance[at - 1];
+      chosen[static_cast<size_t>(at)] = chosen[static_cast<size_t>(at - 1)];
+      --at;
+    }
+    distance[at] = d;
+    chosen[static_cast<size_t>(at)] = static_cast<uint8_t>(i);
+    count = std::min(count + 1, maxLights);
+  }
+  return chosen;
 }
 
 void FrameBuilder::AddShadow(const Visible& v, RenderFrame& frame) {

@@ -8,10 +8,10 @@ const std::array<QualityLevel, QualitySettings::kLevelCount>& QualitySettings::l
   static const std::array<QualityLevel, kLevelCount> table{{
       {"Very Low", false, false, 0.35f, 0, 0},
       {"Low", false, true, 0.5f, 0, 2},
-      {"Medium", true, true, 0.65f, 0, 4},
-      {"High", true, true, 0.8f, 2, 8},
-      {"Very High", true, true, 1.0f, 4, 8},
-      {"Ultra", true, true, 1.0f, 8, 8},
+      {"Medium", true, true, 0.65f, 0, 3},
+      {"High", true, true, 0.8f, 2, 4},
+      {"Very High", true, true, 1.0f, 4, 4},
+      {"Ultra", true, true, 1.0f, 8, 4},
   }};
   return table;
 }

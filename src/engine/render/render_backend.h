@@ -28,6 +28,9 @@ class RenderBackend {
   virtual bool draws() const { return true; }
   // The most anti-aliasing samples the device offers (0: none).
   virtual int maxAntiAliasing() const = 0;
+  // True when the frames are rasterised by the CPU (Mesa's llvmpipe and the like), where every
+  // sample and every light costs processor time the game needs.
+  virtual bool softwareRasterizer() const { return false; }
   // Draws the frame and puts it into the back buffer; returns the draw calls issued.
   virtual int Draw(const RenderFrame& frame) = 0;
   // Reads back what the last Draw produced, at the frame's size. False, with one error line, if

@@ -2,6 +2,7 @@
 // One frame as the renderer hands it to a backend: per camera, the culled and batched draws and
 // the lights, plus the 2D list. Everything is plain data, built without a GPU.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,10 +16,20 @@ class Draw2D;
 class Mesh;
 struct Material;
 
-// Per-instance data, uploaded as it is (80 bytes).
+// A camera pass holds at most this many point and spot lights; each draw is lit by at most
+// kMaxLightsPerDraw of them, the nearest that reach it, so a fragment never walks every lamp.
+inline constexpr int kMaxPassLights = 16;
+inline constexpr int kMaxLightsPerDraw = 4;
+inline constexpr uint8_t kNoLight = 0xFF;
+using DrawLights = std::array<uint8_t, kMaxLightsPerDraw>;
+inline constexpr DrawLights kUnlit{kNoLight, kNoLight, kNoLight, kNoLight};
+
+// Per-instance data, uploaded as it is (84 bytes).
 struct InstanceData {
   Matrix4x4 model;
   Color tint;
+  // Indices into the pass's lights, nearest first; kNoLight ends the list.
+  DrawLights lights = kUnlit;
 };
 
 // Instances [firstInstance, firstInstance + instanceCount) of RenderFrame::instances. The
@@ -52,7 +63,7 @@ struct CameraPass {
   Vector3 ambient{0.0f};
   Vector3 sunDirection{0.0f, 1.0f, 0.0f};  // towards the light
   Vector3 sunColor{0.0f};
-  std::vector<PointLightData> lights;
+  std::vector<PointLightData> lights;  // at most kMaxPassLights
 
   bool fog = false;
   Vector3 fogColor{0.0f};
@@ -69,6 +80,9 @@ struct RenderFrame {
   int width = 0;
   int height = 0;
   int antiAliasing = 0;
+  // The 3D scene is drawn at this fraction of the frame's size and stretched over it; the 2D list
+  // always gets the full size, so text stays sharp.
+  float renderScale = 1.0f;
   float contactShadowStrength = 0.0f;
   std::vector<InstanceData> instances;
   std::vector<CameraPass> cameras;  // in drawing order
@@ -86,7 +100,8 @@ struct RenderStats {
   int instances = 0;  // mesh parts drawn, over all cameras
   int culled = 0;     // renderers outside a camera's view or draw distance
   int triangles = 0;
-  int shadows = 0;  // contact shadow blobs
+  int shadows = 0;         // contact shadow blobs
+  int instanceLights = 0;  // point and spot lights lighting each mesh part, summed over the parts
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/render_service.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -19,9 +20,10 @@ void Erase(std::vector<T*>& list, T* item) {
 }  // namespace
 
 RenderService::RenderService(std::unique_ptr<RenderBackend> backend)
-    : backend_(backend ? std::move(backend) : std::make_unique<NullRenderBackend>()),
-      qualityLevel_(QualitySettings::kDefaultLevel),
-      antiAliasing_(QualitySettings::levels()[QualitySettings::kDefaultLevel].antiAliasing) {}
+    : qualityLevel_(QualitySettings::kDefaultLevel),
+      antiAliasing_(QualitySettings::levels()[QualitySettings::kDefaultLevel].antiAliasing) {
+  SetBackend(std::move(backend));
+}
 
 RenderService* RenderService::Find() {
   Engine* engine = Engine::Current();
@@ -44,6 +46,12 @@ RenderService& RenderService::Get() {
 
 void RenderService::SetBackend(std::unique_ptr<RenderBackend> backend) {
   backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
+  if (qualityChosen_) return;
+  ApplyLevel(QualitySettings::DefaultLevelFor(backend_->softwareRasterizer()), true);
+  if (backend_->softwareRasterizer()) {
+    Log::Info(std::string("The ") + std::string(backend_->name()) + " renderer rasterises in software: quality level " +
+              QualitySettings::levels()[static_cast<size_t>(qualityLevel_)].name + ", without multisampling");
+  }
 }
 
 void RenderService::Remove(Camera* c) { Erase(cameras_, c); }
@@ -54,13 +62,14 @@ int RenderService::AddDrawPass(int order, std::function<void(Draw2D&)> pass) {
   const int id = nextPass_++;
   if (!pass) return id;
   // After the passes of the same order already there.
-  auto at = std::upper_bound(passes_.begin(), passes_.end(), order, [](int o, const Pass& p) { return o < p.order; });
-  passes_.insert(at, {id, order, std::move(pass)});
+  auto at = std::upper_bound(passes_.begin(), passes_.end(), order,
+                             [](int o, const std::shared_ptr<const Pass>& p) { return o < p->order; });
+  passes_.insert(at, std::make_shared<const Pass>(Pass{id, order, std::move(pass)}));
   return id;
 }
 
 void RenderService::RemoveDrawPass(int id) {
-  std::erase_if(passes_, [id](const Pass& p) { return p.id == id; });
+  std::erase_if(passes_, [id](const std::shared_ptr<const Pass>& p) { return p->id == id; });
 }
 
 void RenderService::RequestScreenshot(const std::filesystem::path& file) { screenshots_.push_back(file); }
@@ -71,24 +80,40 @@ void RenderService::SetQualityLevel(int level, bool applyExpensiveChanges) {
     Log::Error("Quality level " + std::to_string(level) + " does not exist; level " + std::to_string(clamped) +
                " was used");
   }
-  qualityLevel_ = clamped;
-  if (applyExpensiveChanges) antiAliasing_ = QualitySettings::levels()[static_cast<size_t>(clamped)].antiAliasing;
+  qualityChosen_ = true;
+  ApplyLevel(clamped, applyExpensiveChanges);
+}
+
+void RenderService::ApplyLevel(int level, bool applyExpensiveChanges) {
+  qualityLevel_ = level;
+  if (applyExpensiveChanges) antiAliasing_ = QualitySettings::levels()[static_cast<size_t>(level)].antiAliasing;
+}
+
+void RenderService::SetRenderScale(float scale) {
+  const float clamped = std::isfinite(scale) ? std::clamp(scale, kRenderScaleMin, 1.0f) : 1.0f;
+  if (clamped != scale) {
+    Log::Error("Render scale " + std::to_string(scale) + " is outside " + std::to_string(kRenderScaleMin) + "…1; " +
+               std::to_string(clamped) + " was used");
+  }
+  renderScale_ = clamped;
 }
 
 void RenderService::Render() {
   if (!buildsFramesWithoutDrawing_ && !backend_->draws()) return;
-  std::vector<Camera*> ordered = cameras_;
-  std::stable_sort(ordered.begin(), ordered.end(),
+  ordered_.assign(cameras_.begin(), cameras_.end());
+  std::stable_sort(ordered_.begin(), ordered_.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  builder_.Build(ordered, lights_, renderers_, QualitySettings::levels()[static_cast<size_t>(qualityLevel_)], settings,
+  builder_.Build(ordered_, lights_, renderers_, QualitySettings::levels()[static_cast<size_t>(qualityLevel_)], settings,
                  frame_, stats_);
   frame_.width = Screen::width();
   frame_.height = Screen::height();
   frame_.antiAliasing = std::min(antiAliasing_, backend_->maxAntiAliasing());
+  frame_.renderScale = renderScale_;
 
   // A pass may add or remove passes while it runs; this frame runs the ones there at its start.
-  const std::vector<Pass> passes = passes_;
-  for (const Pass& p : passes) p.draw(draw2D_);
+  running_.assign(passes_.begin(), passes_.end());
+  for (const auto& p : running_) p->draw(draw2D_);
+  running_.clear();
   frame_.overlay = &draw2D_;
 
   stats_.drawCalls = backend_->Draw(frame_);

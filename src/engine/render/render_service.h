@@ -34,6 +34,7 @@ class RenderService : public EngineService {
   // The running engine's renderer, or null.
   static RenderService* Find();
 
+  // A renderer whose quality level was never set moves to the new backend's default level.
   void SetBackend(std::unique_ptr<RenderBackend> backend);
   RenderBackend& backend() { return *backend_; }
 
@@ -63,6 +64,12 @@ class RenderService : public EngineService {
   void SetQualityLevel(int level, bool applyExpensiveChanges);
   int antiAliasing() const { return antiAliasing_; }
 
+  // The 3D scene's size as a fraction of the frame's, kRenderScaleMin…1 (values outside are
+  // clamped, with an error line); below 1 a slow machine draws fewer pixels and stretches them.
+  static constexpr float kRenderScaleMin = 0.25f;
+  float renderScale() const { return renderScale_; }
+  void SetRenderScale(float scale);
+
   // Enabled cameras on active objects, in the order they were enabled.
   const std::vector<Camera*>& cameras() const { return cameras_; }
 
@@ -90,6 +97,7 @@ class RenderService : public EngineService {
     int order;
     std::function<void(Draw2D&)> draw;
   };
+  void ApplyLevel(int level, bool applyExpensiveChanges);
 
   std::unique_ptr<RenderBackend> backend_;
   std::vector<Camera*> cameras_;
@@ -99,7 +107,11 @@ class RenderService : public EngineService {
   RenderFrame frame_;
   RenderStats stats_;
   Draw2D draw2D_;
-  std::vector<Pass> passes_;
+  // Shared so a frame can run a copy of the list (a pass may add or remove passes) without
+  // copying the passes themselves.
+  std::vector<std::shared_ptr<const Pass>> passes_;
+  std::vector<std::shared_ptr<const Pass>> running_;
+  std::vector<Camera*> ordered_;
   int nextPass_ = 1;
   std::vector<std::filesystem::path> screenshots_;
   bool captureNext_ = false;
@@ -109,6 +121,8 @@ class RenderService : public EngineService {
   FrameImage windowCapture_;
   int qualityLevel_;
   int antiAliasing_;
+  bool qualityChosen_ = false;
+  float renderScale_ = 1.0f;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "engine/input/input_service.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -181,6 +182,7 @@ Selectable* EventSystem::PointerUp(int pointerId, Vector2 position, bool cancele
 }
 
 void EventSystem::BeginFrame() {
+  const InputService::UiReading reading(InputService::Get());
   if (focused_ && !focused_->IsInteractable()) focused_ = nullptr;
   ReadMouse();
   ReadTouches();

@@ -269,3 +269,60 @@ TEST(WavContent, OnlyRegularFilesAreRead) {
 }
 
 }  // namespace
+
+TEST(DeferredClip, IsMadeOnceOnFirstReadAndFixedWhenTheRecipeGetsTheLengthWrong) {
+  TestWorld world;
+  struct Case {
+    const char* name;
+    int channels;
+    int frames;
+    std::vector<float> made;
+    std::vector<float> expected;
+    bool logged;
+  };
+  const Case cases[] = {
+      {"Exact", 2, 2, {0.1f, 0.2f, 0.3f, 0.4f}, {0.1f, 0.2f, 0.3f, 0.4f}, false},
+      {"Short", 1, 3, {0.5f}, {0.5f, 0.0f, 0.0f}, true},
+      {"Long", 1, 2, {0.5f, 0.25f, 0.125f}, {0.5f, 0.25f}, true},
+      {"NotFinite", 1, 2, {std::nanf(""), 0.25f}, {0.0f, 0.25f}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.ClearLogs();
+    int calls = 0;
+    auto clip = AudioClip::Deferred(c.name, c.channels, 8000, c.frames, [&calls, &c] {
+      ++calls;
+      return c.made;
+    });
+    ASSERT_NE(clip, nullptr);
+    // Its length is known without making it.
+    EXPECT_EQ(clip->frameCount(), c.frames);
+    EXPECT_FLOAT_EQ(clip->length(), static_cast<float>(c.frames) / 8000.0f);
+    EXPECT_FALSE(clip->made());
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(clip->samples(), c.expected);
+    EXPECT_EQ(clip->samples(), c.expected);
+    EXPECT_TRUE(clip->made());
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(world.HasLog("the rest is silence", LogLevel::Error), c.logged);
+  }
+
+  world.ClearLogs();
+  EXPECT_EQ(AudioClip::Deferred("NoFrames", 1, 8000, 0, [] { return std::vector<float>{}; }), nullptr);
+  EXPECT_EQ(AudioClip::Deferred("NoRecipe", 1, 8000, 4, nullptr), nullptr);
+  EXPECT_EQ(AudioClip::Deferred("Surround", 6, 8000, 4, [] { return std::vector<float>(24); }), nullptr);
+  EXPECT_EQ(world.logs().size(), 3u);
+}
+
+TEST(DeferredClip, MadeAheadOnAWorkerComesOutTheSame) {
+  TestWorld world;
+  const auto recipe = [] { return std::vector<float>{0.1f, -0.2f, 0.3f}; };
+  AudioClip::SetMakeAhead(true);
+  auto ahead = AudioClip::Deferred("Ahead", 1, 8000, 3, recipe);
+  AudioClip::SetMakeAhead(false);
+  auto later = AudioClip::Deferred("Later", 1, 8000, 3, recipe);
+  ASSERT_NE(ahead, nullptr);
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(ahead->samples(), later->samples());
+  EXPECT_EQ(ahead->samples(), recipe());
+}

@@ -8,6 +8,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/core/scene_manager.h"
 #include "audio_fixture.h"
+#include "engine/audio/synth.h"
 
 using namespace engine;
 using testing_support::AudioFixture;
@@ -108,6 +109,19 @@ TEST_F(AudioSourceTest, OneShotAloneCountsAsPlayingUntilItEnds) {
   EXPECT_FLOAT_EQ(source->time(), 0.0f);  // time belongs to the main clip
   world.Step(7);
   EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioSourceTest, TheNullBackendTimesSynthesisedSoundsWithoutMakingThem) {
+  auto horn = Synth::Horn();
+  AudioSource* source = MakeSource("Bike");
+  source->PlayOneShot(horn);
+  EXPECT_TRUE(source->isPlaying());
+  world.Step(30);  // half a second of 0.6
+  EXPECT_TRUE(source->isPlaying());
+  world.Step(12);
+  EXPECT_FALSE(source->isPlaying());
+  // Nobody hears a silent run, so nothing was synthesised.
+  EXPECT_FALSE(horn->made());
 }
 
 // --- Voices run out. ----------------------------------------------------------------------------

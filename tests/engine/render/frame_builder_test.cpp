@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/render/quality_settings.h"
 #include "render_scene.h"
 
@@ -88,6 +91,25 @@ TEST_F(FrameBuilding, RenderersSharingMeshAndMaterialBecomeOneBatch) {
   EXPECT_EQ(stats().triangles, 115 * 12);
 }
 
+TEST_F(FrameBuilding, SolidBatchesAreDrawnNearestFirst) {
+  // Three batches, each placed by its nearest renderer: the far one made first, the near one last.
+  auto car = UnitBox(), truck = MeshBuilder().AddBox({2, 3, 8}).Build(), bus = MeshBuilder().AddBox({2, 3, 12}).Build();
+  auto paint = Plain(Color(1.0f));
+  MakeRenderer(bus, paint, {0, 0, 90});
+  MakeRenderer(truck, paint, {0, 0, 50});
+  MakeRenderer(truck, paint, {4, 0, 120});
+  MakeRenderer(car, paint, {0, 0, 70});
+  MakeRenderer(car, paint, {-4, 0, 12});
+  const auto& batches = Frame().cameras[0].opaque;
+  ASSERT_EQ(batches.size(), 3u);
+  EXPECT_EQ(batches[0].mesh, car);
+  EXPECT_EQ(batches[1].mesh, truck);
+  EXPECT_EQ(batches[2].mesh, bus);
+  // Each batch still holds its own instances.
+  EXPECT_EQ(batches[0].instanceCount + batches[1].instanceCount + batches[2].instanceCount, 5u);
+  EXPECT_EQ(batches[1].instanceCount, 2u);
+}
+
 TEST_F(FrameBuilding, EachPartOfAMeshIsDrawnWithItsMaterialAndTint) {
   MeshBuilder b;
   b.AddBox(Vec3::one).NextSubMesh().AddBox({0.5f, 0.5f, 0.5f}, Place({0, 1, 0}));
@@ -128,11 +150,13 @@ TEST_F(FrameBuilding, TransparentPartsAreDrawnFarToNearAfterTheSolidOnes) {
   EXPECT_EQ(z, (std::vector<float>{40, 20, 10}));
 }
 
-TEST_F(FrameBuilding, TheBrightestSunAndTheNearestLampsWithinTheQualityLevelLight) {
+TEST_F(FrameBuilding, TheBrightestSunAndTheLampsInViewNearestFirstLightThePass) {
   MakeSun(Vec3::down, 0.5f);
   Light* sun = MakeSun(glm::normalize(Vector3(1, -1, 0)), 1.2f);
   sun->color = Color(1.0f, 0.5f, 0.5f, 1.0f);
-  for (int i = 0; i < 10; ++i) {
+  // More lamps ahead than a pass holds, listed far to near.
+  const int lamps = kMaxPassLights + 4;
+  for (int i = lamps - 1; i >= 0; --i) {
     GameObject* lamp = GameObject::Create("Lamp" + std::to_string(i));
     lamp->transform()->SetPosition({0, 3, 10.0f + 10.0f * i});
     auto* l = lamp->AddComponent<Light>();
@@ -147,7 +171,8 @@ TEST_F(FrameBuilding, TheBrightestSunAndTheNearestLampsWithinTheQualityLevelLigh
     int quality;
     size_t lights;
   };
-  for (const Case c : {Case{0, 0}, Case{1, 2}, Case{2, 4}, Case{5, 8}}) {
+  // A level that lights no draw with lamps passes none on.
+  for (const Case c : {Case{0, 0}, Case{1, kMaxPassLights}, Case{5, kMaxPassLights}}) {
     SCOPED_TRACE(c.quality);
     QualitySettings::SetQualityLevel(c.quality);
     const CameraPass& pass = Frame().cameras[0];
@@ -159,6 +184,58 @@ TEST_F(FrameBuilding, TheBrightestSunAndTheNearestLampsWithinTheQualityLevelLigh
   const CameraPass& pass = RenderService::Get().lastFrame().cameras[0];
   EXPECT_LT(pass.lights[0].cosOuter, -1.0f);  // a point light
   EXPECT_NEAR(pass.lights[1].cosOuter, std::cos(15.0f * Mathf::Deg2Rad), 1e-5f);
+}
+
+TEST_F(FrameBuilding, EachDrawIsLitByTheNearestLampsWhoseRangeReachesIt) {
+  // A row of lamps 3 m apart, 3 m up, each reaching 5 m.
+  for (int i = 0; i < 8; ++i) {
+    GameObject* lamp = GameObject::Create("Lamp" + std::to_string(i));
+    lamp->transform()->SetPosition({0, 3, 20.0f + 3.0f * i});
+    auto* l = lamp->AddComponent<Light>();
+    l->type = LightType::Point;
+    l->range = 5.0f;
+  }
+  auto mesh = UnitBox();
+  auto material = Plain(Color(1.0f));
+  // Between lamps 3 and 4 (z 29 and 32), within reach of 2 and 5 as well; under lamp 0, within
+  // reach of lamp 1 too; and far from every lamp.
+  MakeRenderer(mesh, material, {0, 0.5f, 30.5f});
+  MakeRenderer(mesh, material, {0, 0.5f, 20.0f});
+  MakeRenderer(mesh, material, {30, 0.5f, 30.0f});
+
+  struct Case {
+    int quality;
+    std::vector<float> middle;  // where the lamps on the first box stand, nearest first
+    std::vector<float> under;
+  };
+  const Case cases[] = {
+      {0, {}, {}},
+      {1, {29, 32}, {20, 23}},  // two lamps a draw: the nearest two
+      {3, {29, 32, 26, 35}, {20, 23}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quality);
+    QualitySettings::SetQualityLevel(c.quality);
+    const RenderFrame& frame = Frame();
+    const CameraPass& pass = frame.cameras[0];
+    // One batch: the instances are the renderers in the order they were made.
+    ASSERT_EQ(frame.instances.size(), 3u);
+    const auto litBy = [&](size_t instance) {
+      std::vector<float> z;
+      for (uint8_t index : frame.instances[instance].lights) {
+        if (index == kNoLight) break;
+        z.push_back(pass.lights.at(index).position.z);
+      }
+      return z;
+    };
+    std::vector<float> middle = litBy(0);
+    // Lamps at the same distance may come in either order.
+    for (size_t i = 0; i + 1 < middle.size(); i += 2) std::sort(middle.begin() + i, middle.begin() + i + 2);
+    EXPECT_EQ(middle, c.middle);
+    EXPECT_EQ(litBy(1), c.under);
+    EXPECT_TRUE(litBy(2).empty());
+    EXPECT_EQ(stats().instanceLights, static_cast<int>(c.middle.size() + c.under.size()));
+  }
 }
 
 TEST_F(FrameBuilding, ContactShadowsGoUnderFlaggedRenderersWhenTheQualityHasThem) {
@@ -239,6 +316,65 @@ TEST(Quality, AntiAliasingWaitsForAnExpensiveChange) {
   EXPECT_EQ(QualitySettings::antiAliasing(), 4);
   QualitySettings::SetQualityLevel(1, true);
   EXPECT_EQ(QualitySettings::antiAliasing(), 0);
+}
+
+// A backend that draws nothing but says what kind of device it is.
+class DeviceBackend : public NullRenderBackend {
+ public:
+  explicit DeviceBackend(bool software) : software_(software) {}
+  int maxAntiAliasing() const override { return 8; }
+  bool softwareRasterizer() const override { return software_; }
+
+ private:
+  bool software_;
+};
+
+TEST(Quality, TheRendererChoosesTheDefaultLevelUntilTheGameDoes) {
+  testing_support::TestWorld world;
+  RenderService& renderer = RenderService::Get();
+  EXPECT_EQ(renderer.qualityLevel(), QualitySettings::kDefaultLevel);
+  struct Case {
+    bool software;
+    int level;
+  };
+  for (const Case c :
+       {Case{true, QualitySettings::kSoftwareDefaultLevel}, Case{false, QualitySettings::kDefaultLevel}}) {
+    SCOPED_TRACE(c.software);
+    renderer.SetBackend(std::make_unique<DeviceBackend>(c.software));
+    EXPECT_EQ(renderer.qualityLevel(), c.level);
+    EXPECT_EQ(renderer.antiAliasing(), QualitySettings::levels()[static_cast<size_t>(c.level)].antiAliasing);
+    // No multisampling on a software rasteriser; a GPU keeps it.
+    EXPECT_EQ(renderer.antiAliasing() > 0, !c.software);
+  }
+  // Once the game has chosen, a new device keeps its choice.
+  QualitySettings::SetQualityLevel(5);
+  renderer.SetBackend(std::make_unique<DeviceBackend>(true));
+  EXPECT_EQ(renderer.qualityLevel(), 5);
+  EXPECT_EQ(renderer.antiAliasing(), QualitySettings::levels()[5].antiAliasing);
+}
+
+TEST(RenderScale, StaysBetweenAQuarterAndTheWholeFrame) {
+  testing_support::TestWorld world;
+  RenderService& renderer = RenderService::Get();
+  struct Case {
+    float asked;
+    float used;
+    bool logged;
+  };
+  const Case cases[] = {{0.5f, 0.5f, false},
+                        {1.0f, 1.0f, false},
+                        {0.1f, RenderService::kRenderScaleMin, true},
+                        {3.0f, 1.0f, true},
+                        {std::nanf(""), 1.0f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    world.ClearLogs();
+    renderer.SetRenderScale(c.asked);
+    EXPECT_FLOAT_EQ(renderer.renderScale(), c.used);
+    EXPECT_EQ(world.HasLog("Render scale", LogLevel::Error), c.logged);
+    world.Step();
+    EXPECT_FLOAT_EQ(renderer.lastFrame().renderScale, c.used);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/gl/gl_render_backend.h"
 #include "render_scene.h"
 
 using namespace engine;
@@ -86,6 +87,18 @@ TEST_F(GlDraw2D, PassesDrawEveryFrameLowestOrderFirstOverTheScene) {
   }
   renderer->RemoveDrawPass(overlay);
   EXPECT_TRUE(Near(PixelAt(Frame(), 80, 120), Color(0, 0, 1, 1)));
+}
+
+TEST_F(GlDraw2D, ProgramsAreCompiledWhenAFrameFirstNeedsThemAndTheRestOnceTheStartIsOver) {
+  auto* backend = dynamic_cast<GlRenderBackend*>(&renderer->backend());
+  ASSERT_NE(backend, nullptr);
+  EXPECT_EQ(backend->builtPrograms(), 0);
+  const int panel = renderer->AddDrawPass(0, [](Draw2D& d) { d.FillRect({{10, 10}, {40, 30}}, Color(1.0f)); });
+  world->Step();
+  EXPECT_EQ(backend->builtPrograms(), 1);  // the interface only: no camera, no scene
+  renderer->RemoveDrawPass(panel);
+  world->Step(40);
+  EXPECT_EQ(backend->builtPrograms(), 4);
 }
 
 }  // namespace

@@ -267,4 +267,45 @@ TEST_F(GlScene, AntiAliasingKeepsThePictureAndSoftensEdges) {
   EXPECT_GT(partCovered(soft), hard + 50);
 }
 
+TEST_F(GlScene, RenderScaleStretchesASmallerSceneUnderAFullSizeInterface) {
+  Camera* camera = MakeCamera(Vec3::zero);
+  camera->clearFlags = CameraClear::SolidColor;
+  camera->backgroundColor = Color(0, 0, 0, 1);
+  auto material = Plain(Color(1.0f));
+  material->unlit = true;
+  MakeRenderer(UnitBox(), material, {0.0f, 0.0f, 6.0f});
+  const int panel = renderer->AddDrawPass(0, [](Draw2D& d) { d.FillRect({{10, 10}, {41, 30}}, Color(1.0f)); });
+
+  // Pixels between black and white along a row: edges drawn at full size have none or one.
+  const auto blurred = [](const FrameImage& image, int y) {
+    int count = 0;
+    for (int x = 0; x < image.width; ++x) {
+      const uint8_t r = image.Pixel(x, y)[0];
+      count += r > 20 && r < 235;
+    }
+    return count;
+  };
+  struct Case {
+    float scale;
+    bool sceneBlurred;
+  };
+  for (const Case c : {Case{1.0f, false}, Case{0.25f, true}}) {
+    SCOPED_TRACE(c.scale);
+    renderer->SetRenderScale(c.scale);
+    const FrameImage& image = Frame();
+    ASSERT_EQ(image.width, kWidth);
+    ASSERT_EQ(image.height, kHeight);
+    // The box is still where it belongs, the interface too.
+    EXPECT_TRUE(Near(PixelOf(image, {0.0f, 0.0f, 5.5f}), material->color));
+    EXPECT_TRUE(Near(PixelAt(image, 25, 25), Color(1.0f)));
+    if (c.sceneBlurred) {
+      EXPECT_GE(blurred(image, kHeight / 2), 4);
+    } else {
+      EXPECT_LE(blurred(image, kHeight / 2), 2);
+    }
+    EXPECT_LE(blurred(image, 25), 2);
+  }
+  renderer->RemoveDrawPass(panel);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/render/gl/gl_frame_target.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/log.h"
@@ -24,6 +25,7 @@ GlFrameTarget::GlFrameTarget(bool gles) : gles_(gles) {
 GlFrameTarget::~GlFrameTarget() {
   multisampled_.Release();
   picture_.Release();
+  small_.Release();
 }
 
 void GlFrameTarget::Buffers::Release() {
@@ -58,7 +60,7 @@ bool GlFrameTarget::Buffers::Build(Resolution size, int s, GLenum colorFormat) {
   return true;
 }
 
-void GlFrameTarget::Begin(Resolution frame, Resolution window, int samples) {
+void GlFrameTarget::Begin(Resolution frame, Resolution window, int samples, float scale) {
   frame_ = frame;
   window_ = window;
   samples = std::min(samples, maxSamples_);
@@ -74,36 +76,65 @@ void GlFrameTarget::Begin(Resolution frame, Resolution window, int samples) {
 
   // Without the offscreen picture the frame is drawn fitted into the back buffer itself, the
   // scissor keeping the frame's clears off the bars.
-  const bool fitted = !scaled_ && (frame.width != window.width || frame.height != window.height);
-  const Resolution drawn = fitted ? window : frame;
-  viewport_ = fitted ? FitPicture(frame, window) : ScreenRect{0, 0, frame.width, frame.height};
+  fitted_ = !scaled_ && (frame.width != window.width || frame.height != window.height);
+  const Resolution drawn = fitted_ ? window : frame;
+  viewport_ = fitted_ ? FitPicture(frame, window) : ScreenRect{0, 0, frame.width, frame.height};
 
+  const auto scaledSide = [scale](int side) { return std::max(1, static_cast<int>(std::lround(side * scale))); };
+  const Resolution scene{scaledSide(viewport_.width), scaledSide(viewport_.height)};
+  sceneScaled_ = scale < 1.0f && !smallFailed_ && (scene.width < viewport_.width || scene.height < viewport_.height);
+  if (sceneScaled_ && !small_.Fits(scene, 0) && !small_.Build(scene, 0, colorFormat())) {
+    Log::Error("No scene picture of " + std::to_string(scene.width) + " x " + std::to_string(scene.height) +
+               " could be made; drawing the scene at full size");
+    smallFailed_ = true;
+    sceneScaled_ = false;
+  }
+  if (!sceneScaled_) small_.Release();
+
+  const Resolution sampled = sceneScaled_ ? scene : drawn;
   multisampling_ = samples > 0 && !multisampleFailed_;
-  if (multisampling_ && !multisampled_.Fits(drawn, samples) && !multisampled_.Build(drawn, samples, colorFormat())) {
+  if (multisampling_ && !multisampled_.Fits(sampled, samples) &&
+      !multisampled_.Build(sampled, samples, colorFormat())) {
     Log::Error("Anti-aliasing with " + std::to_string(samples) + " samples is not available; drawing without it");
     multisampleFailed_ = true;
     multisampling_ = false;
   }
   if (!multisampling_) multisampled_.Release();
-  glBindFramebuffer(GL_FRAMEBUFFER, multisampling_ ? multisampled_.framebuffer : picture());
   glDisable(GL_SCISSOR_TEST);
-  if (fitted) {
+  if (fitted_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, picture());
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
   }
+  glBindFramebuffer(GL_FRAMEBUFFER, multisampling_ ? multisampled_.framebuffer
+                                    : sceneScaled_ ? small_.framebuffer
+                                                   : picture());
+  if (fitted_ && !sceneScaled_) ClipToFrame();
+}
+
+void GlFrameTarget::ClipToFrame() const {
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
 }
 
 void GlFrameTarget::Resolve() {
-  if (!multisampling_) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_.framebuffer);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, picture());
-  glBlitFramebuffer(0, 0, multisampled_.width, multisampled_.height, 0, 0, multisampled_.width, multisampled_.height,
-                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  if (glGetError() != GL_NO_ERROR) {
-    Log::Error("The anti-aliased frame could not be resolved; drawing without anti-aliasing");
-    multisampleFailed_ = true;
+  if (multisampling_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneScaled_ ? small_.framebuffer : picture());
+    glBlitFramebuffer(0, 0, multisampled_.width, multisampled_.height, 0, 0, multisampled_.width, multisampled_.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (glGetError() != GL_NO_ERROR) {
+      Log::Error("The anti-aliased frame could not be resolved; drawing without anti-aliasing");
+      multisampleFailed_ = true;
+    }
+  }
+  if (sceneScaled_) {
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, small_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, picture());
+    glBlitFramebuffer(0, 0, small_.width, small_.height, viewport_.x, viewport_.y, viewport_.x + viewport_.width,
+                      viewport_.y + viewport_.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    if (fitted_) ClipToFrame();
   }
   glBindFramebuffer(GL_FRAMEBUFFER, picture());
 }

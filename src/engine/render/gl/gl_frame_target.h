@@ -5,6 +5,9 @@
 // through the multisampled framebuffer when anti-aliased), which Show then scales into the
 // window between black bars. Changing the sample count rebuilds the multisampled framebuffer,
 // which is why it is the quality level's expensive change.
+// Under a render scale below 1 the 3D scene goes into a smaller framebuffer of its own (through
+// the multisampled one when anti-aliased) and is stretched over the frame before the 2D pass, so
+// the interface keeps every pixel.
 
 #include <epoxy/gl.h>
 
@@ -21,10 +24,12 @@ class GlFrameTarget {
 
   int maxSamples() const { return maxSamples_; }
   // Binds the target for a frame of `frame` pixels shown on a window of `window` pixels; `samples`
-  // 0 draws without anti-aliasing.
-  void Begin(Resolution frame, Resolution window, int samples);
+  // 0 draws without anti-aliasing; the 3D scene is drawn at `scale` of the frame's size.
+  void Begin(Resolution frame, Resolution window, int samples, float scale = 1.0f);
   // Where the frame goes in the bound framebuffer.
   ScreenRect viewport() const { return viewport_; }
+  // Where the 3D scene goes, from Begin to Resolve.
+  ScreenRect sceneViewport() const { return sceneScaled_ ? ScreenRect{0, 0, small_.width, small_.height} : viewport_; }
   // After the 3D scene: leaves the target of the 2D pass bound, with the scene in it.
   void Resolve();
   // After the 2D pass: leaves the back buffer bound with the frame in it as the window shows it.
@@ -50,19 +55,25 @@ class GlFrameTarget {
   };
 
   GLenum colorFormat() const { return backBufferHasAlpha_ ? GL_RGBA8 : GL_RGB8; }
+  // Keeps drawing inside the frame when it is fitted into the back buffer between bars.
+  void ClipToFrame() const;
 
   bool gles_;
   int maxSamples_ = 0;
   bool backBufferHasAlpha_ = true;
   bool multisampleFailed_ = false;  // the device refused: draw without anti-aliasing
   bool pictureFailed_ = false;      // the device refused: draw fitted into the back buffer
+  bool smallFailed_ = false;        // the device refused: draw the scene at full size
   Buffers multisampled_;
   Buffers picture_;
+  Buffers small_;  // the scene under a render scale
   Resolution frame_;
   Resolution window_;
   ScreenRect viewport_;
   bool multisampling_ = false;
   bool scaled_ = false;
+  bool fitted_ = false;
+  bool sceneScaled_ = false;
 };
 
 }  // namespace engine

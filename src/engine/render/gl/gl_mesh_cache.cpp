@@ -23,14 +23,15 @@ const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); 
 
 }  // namespace
 
-void PointInstanceAttributes(uint32_t firstInstance, bool withTint) {
+void PointInstanceAttributes(uint32_t firstInstance, bool withMaterialInputs) {
   const size_t base = static_cast<size_t>(firstInstance) * sizeof(InstanceData);
   for (GLuint column = 0; column < 4; ++column) {
     glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                           Offset(base + column * sizeof(Vector4)));
   }
-  if (withTint) {
+  if (withMaterialInputs) {
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), Offset(base + offsetof(InstanceData, tint)));
+    glVertexAttribIPointer(9, 4, GL_UNSIGNED_BYTE, sizeof(InstanceData), Offset(base + offsetof(InstanceData, lights)));
   }
 }
 
@@ -85,7 +86,7 @@ void GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GlVertex), Offset(offsetof(GlVertex, color)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex), Offset(offsetof(GlVertex, uv)));
-    for (GLuint a = 4; a <= 8; ++a) {
+    for (GLuint a = 4; a <= 9; ++a) {
       glEnableVertexAttribArray(a);
       glVertexAttribDivisor(a, 1);
     }

@@ -13,7 +13,7 @@ namespace engine {
 
 class GlMeshCache {
  public:
-  // Instance attributes (locations 4-8) are read from `instanceBuffer`.
+  // Instance attributes (locations 4-9) are read from `instanceBuffer`.
   explicit GlMeshCache(GLuint instanceBuffer) : instanceBuffer_(instanceBuffer) {}
   ~GlMeshCache();
   GlMeshCache(const GlMeshCache&) = delete;
@@ -42,7 +42,8 @@ class GlMeshCache {
   std::unordered_map<const Mesh*, Entry> entries_;
 };
 
-// Points the per-instance attributes 4-8 at `firstInstance` of the bound instance buffer.
-void PointInstanceAttributes(uint32_t firstInstance, bool withTint);
+// Points the per-instance attributes at `firstInstance` of the bound instance buffer: the model
+// matrix (4-7), and with `withMaterialInputs` the tint (8) and the lights (9).
+void PointInstanceAttributes(uint32_t firstInstance, bool withMaterialInputs);
 
 }  // namespace engine

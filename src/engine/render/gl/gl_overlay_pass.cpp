@@ -14,7 +14,6 @@ const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); 
 
 GlOverlayPass::GlOverlayPass(bool gles)
     : program_("interface", shaders::kOverlayVertex, shaders::kOverlayFragment, gles) {
-  screen_ = program_.Uniform("u_screen");
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &buffer_);
   glBindVertexArray(vao_);
@@ -42,7 +41,8 @@ GlOverlayPass::~GlOverlayPass() {
 
 int GlOverlayPass::Draw(const Draw2D& list, int width, int height, GlTextureCache& textures) {
   const auto& quads = list.quads();
-  if (quads.empty() || !program_.ok()) return 0;
+  if (quads.empty() || !program_.Build()) return 0;
+  if (screen_ < 0) screen_ = program_.Uniform("u_screen");
   vertices_.clear();
   vertices_.reserve(quads.size() * 6);
   for (const Draw2D::Quad& q : quads) {

@@ -20,7 +20,9 @@ class GlOverlayPass {
   GlOverlayPass(const GlOverlayPass&) = delete;
   GlOverlayPass& operator=(const GlOverlayPass&) = delete;
 
-  bool ok() const { return program_.ok(); }
+  // The program is built on the first frame with a 2D list, or here.
+  GlProgram& program() { return program_; }
+  const GlProgram& program() const { return program_; }
   // Returns the draw calls issued.
   int Draw(const Draw2D& list, int width, int height, GlTextureCache& textures);
 

@@ -32,12 +32,18 @@ GLuint Compile(GLenum stage, const std::string& source, const char* name) {
 
 }  // namespace
 
-GlProgram::GlProgram(const char* name, const char* vertexSource, const char* fragmentSource, bool gles) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, ForContext(vertexSource, gles), name);
-  const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, ForContext(fragmentSource, gles), name) : 0;
+GlProgram::GlProgram(const char* name, const char* vertexSource, const char* fragmentSource, bool gles)
+    : name_(name), vertexSource_(vertexSource), fragmentSource_(fragmentSource), gles_(gles) {}
+
+bool GlProgram::Build() {
+  if (tried_) return ok();
+  tried_ = true;
+  if (!vertexSource_ || !fragmentSource_) return false;
+  const GLuint vs = Compile(GL_VERTEX_SHADER, ForContext(vertexSource_, gles_), name_);
+  const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, ForContext(fragmentSource_, gles_), name_) : 0;
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
-    return;
+    return false;
   }
   id_ = glCreateProgram();
   glAttachShader(id_, vs);
@@ -45,26 +51,38 @@ GlProgram::GlProgram(const char* name, const char* vertexSource, const char* fra
   glLinkProgram(id_);
   glDeleteShader(vs);
   glDeleteShader(fs);
-  GLint ok = GL_FALSE;
-  glGetProgramiv(id_, GL_LINK_STATUS, &ok);
-  if (!ok) {
+  GLint linked = GL_FALSE;
+  glGetProgramiv(id_, GL_LINK_STATUS, &linked);
+  if (!linked) {
     char log[2048] = {};
     glGetProgramInfoLog(id_, sizeof log, nullptr, log);
-    Log::Error(std::string("The ") + name + " shaders did not link: " + log);
+    Log::Error(std::string("The ") + name_ + " shaders did not link: " + log);
     glDeleteProgram(id_);
     id_ = 0;
   }
+  return ok();
 }
 
 GlProgram::~GlProgram() {
   if (id_) glDeleteProgram(id_);
 }
 
-GlProgram::GlProgram(GlProgram&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
+GlProgram::GlProgram(GlProgram&& other) noexcept
+    : name_(other.name_),
+      vertexSource_(other.vertexSource_),
+      fragmentSource_(other.fragmentSource_),
+      gles_(other.gles_),
+      tried_(other.tried_),
+      id_(std::exchange(other.id_, 0)) {}
 
 GlProgram& GlProgram::operator=(GlProgram&& other) noexcept {
   if (this != &other) {
     if (id_) glDeleteProgram(id_);
+    name_ = other.name_;
+    vertexSource_ = other.vertexSource_;
+    fragmentSource_ = other.fragmentSource_;
+    gles_ = other.gles_;
+    tried_ = other.tried_;
     id_ = std::exchange(other.id_, 0);
   }
   return *this;

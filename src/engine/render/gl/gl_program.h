@@ -1,6 +1,8 @@
 #pragma once
-// A linked GL shader program. Sources are GLSL ES 3.00; on a desktop core context their first
-// line becomes "#version 330 core" (precision qualifiers are accepted and ignored there).
+// A GL shader program, compiled and linked the first time it is used: compiling costs tens of
+// milliseconds on a software rasteriser, so a start-up pays only for what its first frame draws.
+// Sources are GLSL ES 3.00; on a desktop core context their first line becomes "#version 330 core"
+// (precision qualifiers are accepted and ignored there).
 
 #include <epoxy/gl.h>
 
@@ -11,7 +13,7 @@ namespace engine {
 class GlProgram {
  public:
   GlProgram() = default;
-  // Compiles and links; on failure the program is empty and the compiler's log is in one error line.
+  // Keeps the sources (which must outlive the program); nothing is compiled yet.
   GlProgram(const char* name, const char* vertexSource, const char* fragmentSource, bool gles);
   ~GlProgram();
   GlProgram(GlProgram&& other) noexcept;
@@ -19,11 +21,21 @@ class GlProgram {
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;
 
+  // Compiles and links on the first call; false when that failed (the compiler's log is in one
+  // error line, once).
+  bool Build();
+  bool built() const { return tried_; }
   bool ok() const { return id_ != 0; }
+  // 0 before Build or after a failure.
   GLuint id() const { return id_; }
   GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
 
  private:
+  const char* name_ = "";
+  const char* vertexSource_ = nullptr;
+  const char* fragmentSource_ = nullptr;
+  bool gles_ = true;
+  bool tried_ = false;
   GLuint id_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/render/gl/gl_render_backend.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/render/draw_2d.h"
@@ -10,6 +11,9 @@
 
 namespace engine {
 namespace {
+
+// Half a second in at 60 frames a second: the title menu is up and answering by then.
+constexpr long long kWarmUpAfterFrames = 30;
 
 void Uniform(GLint location, const Vector3& v) { glUniform3f(location, v.x, v.y, v.z); }
 void Uniform(GLint location, const Color& c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
@@ -23,12 +27,7 @@ void FogRange(GLint location, const CameraPass& pass) {
 
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::shared_ptr<GlSurface> surface) {
   if (!surface) return nullptr;
-  std::unique_ptr<GlRenderBackend> backend(new GlRenderBackend(std::move(surface)));
-  if (!backend->ok()) {
-    Log::Error("The GL renderer could not build its shaders on this device; nothing will be drawn");
-    return nullptr;
-  }
-  return backend;
+  return std::unique_ptr<GlRenderBackend>(new GlRenderBackend(std::move(surface)));
 }
 
 GlRenderBackend::GlRenderBackend(std::shared_ptr<GlSurface> surface) : surface_(std::move(surface)) {
@@ -54,32 +53,13 @@ GlRenderBackend::GlRenderBackend(std::shared_ptr<GlSurface> surface) : surface_(
   scene_ = GlProgram("scene", shaders::kSceneVertex, shaders::kSceneFragment, gles);
   shadow_ = GlProgram("contact shadow", shaders::kShadowVertex, shaders::kShadowFragment, gles);
   sky_ = GlProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment, gles);
-  const auto at = [this](const char* name) { return scene_.Uniform(name); };
-  SceneUniforms& u = sceneUniforms_;
-  u.viewProjection = at("u_viewProjection");
-  u.vertexColors = at("u_vertexColors");
-  u.tinted = at("u_tinted");
-  u.color = at("u_color");
-  u.emission = at("u_emission");
-  u.finish = at("u_finish");
-  u.unlit = at("u_unlit");
-  u.textured = at("u_textured");
-  u.ambient = at("u_ambient");
-  u.sunDirection = at("u_sunDirection");
-  u.sunColor = at("u_sunColor");
-  u.lightCount = at("u_lightCount");
-  u.lightPosition = at("u_lightPosition");
-  u.lightColor = at("u_lightColor");
-  u.lightSpot = at("u_lightSpot");
-  u.cameraPosition = at("u_cameraPosition");
-  u.fog = at("u_fog");
-  u.fogColor = at("u_fogColor");
-  u.fogRange = at("u_fogRange");
-  shadowUniforms_ = {shadow_.Uniform("u_viewProjection"), shadow_.Uniform("u_strength"),
-                     shadow_.Uniform("u_cameraPosition"), shadow_.Uniform("u_fog"), shadow_.Uniform("u_fogRange")};
-  skyClipToDirection_ = sky_.Uniform("u_clipToDirection");
-  skyTop_ = sky_.Uniform("u_top");
-  skyBottom_ = sky_.Uniform("u_bottom");
+
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string name = renderer ? renderer : "";
+  software_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+              name.find("SwiftShader") != std::string::npos || name.find("Software Rasterizer") != std::string::npos;
+  Log::Debug("GL renderer: " + (name.empty() ? std::string("unknown") : name) +
+             (software_ ? " (software rasteriser)" : ""));
 
   textures_.emplace();
   meshes_.emplace(instanceBuffer_);
@@ -98,7 +78,77 @@ GlRenderBackend::~GlRenderBackend() {
   glDeleteBuffers(1, &instanceBuffer_);
 }
 
-bool GlRenderBackend::ok() const { return scene_.ok() && shadow_.ok() && sky_.ok() && overlay_->ok(); }
+bool GlRenderBackend::UseScene() {
+  if (!scene_.built()) {
+    if (!scene_.Build()) return false;
+    const auto at = [this](const char* name) { return scene_.Uniform(name); };
+    SceneUniforms& u = sceneUniforms_;
+    u.viewProjection = at("u_viewProjection");
+    u.vertexColors = at("u_vertexColors");
+    u.tinted = at("u_tinted");
+    u.color = at("u_color");
+    u.emission = at("u_emission");
+    u.finish = at("u_finish");
+    u.unlit = at("u_unlit");
+    u.textured = at("u_textured");
+    u.ambient = at("u_ambient");
+    u.sunDirection = at("u_sunDirection");
+    u.sunColor = at("u_sunColor");
+    u.lightPosition = at("u_lightPosition");
+    u.lightColor = at("u_lightColor");
+    u.lightSpot = at("u_lightSpot");
+    u.cameraPosition = at("u_cameraPosition");
+    u.fog = at("u_fog");
+    u.fogColor = at("u_fogColor");
+    u.fogRange = at("u_fogRange");
+  }
+  if (!scene_.ok()) return false;
+  glUseProgram(scene_.id());
+  return true;
+}
+
+bool GlRenderBackend::UseShadow() {
+  if (!shadow_.built()) {
+    if (!shadow_.Build()) return false;
+    shadowUniforms_ = {shadow_.Uniform("u_viewProjection"), shadow_.Uniform("u_strength"),
+                       shadow_.Uniform("u_cameraPosition"), shadow_.Uniform("u_fog"), shadow_.Uniform("u_fogRange")};
+  }
+  if (!shadow_.ok()) return false;
+  glUseProgram(shadow_.id());
+  return true;
+}
+
+bool GlRenderBackend::UseSky() {
+  if (!sky_.built()) {
+    if (!sky_.Build()) return false;
+    skyClipToDirection_ = sky_.Uniform("u_clipToDirection");
+    skyTop_ = sky_.Uniform("u_top");
+    skyBottom_ = sky_.Uniform("u_bottom");
+  }
+  if (!sky_.ok()) return false;
+  glUseProgram(sky_.id());
+  return true;
+}
+
+int GlRenderBackend::builtPrograms() const {
+  return static_cast<int>(scene_.built()) + static_cast<int>(sky_.built()) + static_cast<int>(shadow_.built()) +
+         static_cast<int>(overlay_->program().built());
+}
+
+bool GlRenderBackend::BuildOneMore() {
+  if (!scene_.built()) {
+    UseScene();
+  } else if (!sky_.built()) {
+    UseSky();
+  } else if (!shadow_.built()) {
+    UseShadow();
+  } else if (!overlay_->program().built()) {
+    overlay_->program().Build();
+  } else {
+    return false;
+  }
+  return true;
+}
 
 int GlRenderBackend::Draw(const RenderFrame& frame) {
   width_ = frame.width;
@@ -106,9 +156,9 @@ int GlRenderBackend::Draw(const RenderFrame& frame) {
   meshes_->Sweep();
   textures_->Sweep();
 
-  target_->Begin({frame.width, frame.height}, surface_->drawableSize(), frame.antiAliasing);
-  const ScreenRect viewport = target_->viewport();
-  glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+  target_->Begin({frame.width, frame.height}, surface_->drawableSize(), frame.antiAliasing, frame.renderScale);
+  const ScreenRect scene = target_->sceneViewport();
+  glViewport(scene.x, scene.y, scene.width, scene.height);
   glDepthMask(GL_TRUE);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -121,9 +171,13 @@ int GlRenderBackend::Draw(const RenderFrame& frame) {
   int calls = 0;
   for (const CameraPass& pass : frame.cameras) calls += DrawPass(frame, pass);
   target_->Resolve();
+  const ScreenRect viewport = target_->viewport();
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
   if (frame.overlay) calls += overlay_->Draw(*frame.overlay, frame.width, frame.height, *textures_);
   target_->Show();
+  // Once the start is over, the programs no frame has needed yet, one a frame, so a later scene
+  // does not stall on them.
+  if (++framesDrawn_ > kWarmUpAfterFrames) BuildOneMore();
   return calls;
 }
 
@@ -149,17 +203,19 @@ int GlRenderBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass) 
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
-  glUseProgram(scene_.id());
-  SetPassUniforms(pass);
-  calls += DrawBatches(pass.opaque);
-  if (pass.clear == CameraClear::SkyGradient) {
+  const bool scene = (!pass.opaque.empty() || !pass.transparent.empty()) && UseScene();
+  if (scene) {
+    SetPassUniforms(pass);
+    calls += DrawBatches(pass.opaque);
+  }
+  if (pass.clear == CameraClear::SkyGradient && UseSky()) {
     DrawSky(pass);
     ++calls;
   }
 
-  if (pass.shadowCount > 0) calls += DrawShadows(frame, pass);
+  if (pass.shadowCount > 0 && UseShadow()) calls += DrawShadows(frame, pass);
 
-  if (!pass.transparent.empty()) {
+  if (scene && !pass.transparent.empty()) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -181,7 +237,6 @@ void GlRenderBackend::DrawSky(const CameraPass& pass) {
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  glUseProgram(sky_.id());
   Uniform(skyClipToDirection_, glm::inverse(pass.projection * rotation));
   Uniform(skyTop_, Vector3(pass.skyTop));
   Uniform(skyBottom_, Vector3(pass.skyBottom));
@@ -189,7 +244,6 @@ void GlRenderBackend::DrawSky(const CameraPass& pass) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
-  glUseProgram(scene_.id());
 }
 
 void GlRenderBackend::SetPassUniforms(const CameraPass& pass) {
@@ -211,7 +265,6 @@ void GlRenderBackend::SetPassUniforms(const CameraPass& pass) {
     color[i] = Vector4(l.color, l.cosInner);
     spot[i] = Vector4(l.direction, l.cosOuter);
   }
-  glUniform1i(u.lightCount, count);
   if (count > 0) {
     glUniform4fv(u.lightPosition, count, &position[0][0]);
     glUniform4fv(u.lightColor, count, &color[0][0]);
@@ -246,7 +299,6 @@ int GlRenderBackend::DrawBatches(const std::vector<DrawBatch>& batches) {
 
 int GlRenderBackend::DrawShadows(const RenderFrame& frame, const CameraPass& pass) {
   const ShadowUniforms& u = shadowUniforms_;
-  glUseProgram(shadow_.id());
   Uniform(u.viewProjection, pass.projection * pass.view);
   glUniform1f(u.strength, frame.contactShadowStrength);
   Uniform(u.cameraPosition, pass.position);
@@ -265,7 +317,6 @@ int GlRenderBackend::DrawShadows(const RenderFrame& frame, const CameraPass& pas
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  glUseProgram(scene_.id());
   return 1;
 }
 

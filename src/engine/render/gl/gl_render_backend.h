@@ -5,6 +5,8 @@
 // view empty, the contact shadow blobs (one instanced call), then the transparent parts far to
 // near. Then the 2D list. A frame of another size than the window is drawn offscreen and shown
 // scaled to fit (gl_frame_target.h).
+// Each program is compiled when a frame first needs it; once the start is over, the ones not yet
+// needed are compiled one a frame.
 // The engine's +z forward is mirrored into GL's -z by the view matrix, which turns triangle
 // winding around on screen: front faces are the clockwise ones here.
 
@@ -25,28 +27,38 @@ namespace engine {
 
 class GlRenderBackend : public RenderBackend {
  public:
-  // Null (and one error line) when the shaders do not build on this context.
+  // Null without a surface. A program that does not build on this context is logged once, and
+  // what it draws is left out.
   static std::unique_ptr<GlRenderBackend> Create(std::shared_ptr<GlSurface> surface);
   ~GlRenderBackend() override;
 
   std::string_view name() const override { return "gl"; }
   int maxAntiAliasing() const override { return target_->maxSamples(); }
+  bool softwareRasterizer() const override { return software_; }
   int Draw(const RenderFrame& frame) override;
   bool ReadPixels(FrameImage& image) override;
   bool ReadWindowPixels(FrameImage& image) override;
   void Present() override { surface_->SwapBuffers(); }
+  // How many of the four programs (scene, sky, contact shadow, interface) are compiled so far.
+  int builtPrograms() const;
 
  private:
   struct SceneUniforms {
     GLint viewProjection, vertexColors, tinted, color, emission, unlit, textured, ambient, sunDirection, sunColor;
-    GLint finish, lightCount, lightPosition, lightColor, lightSpot, cameraPosition, fog, fogColor, fogRange;
+    GLint finish, lightPosition, lightColor, lightSpot, cameraPosition, fog, fogColor, fogRange;
   };
   struct ShadowUniforms {
     GLint viewProjection, strength, cameraPosition, fog, fogRange;
   };
 
   explicit GlRenderBackend(std::shared_ptr<GlSurface> surface);
-  bool ok() const;
+  // Build the program on first use (and look up its uniforms) and make it current; false when it
+  // does not build.
+  bool UseScene();
+  bool UseShadow();
+  bool UseSky();
+  // Compiles one program no frame has needed yet; false once all are built.
+  bool BuildOneMore();
   int DrawPass(const RenderFrame& frame, const CameraPass& pass);
   void DrawSky(const CameraPass& pass);
   void SetPassUniforms(const CameraPass& pass);
@@ -72,6 +84,8 @@ class GlRenderBackend : public RenderBackend {
   std::optional<GlOverlayPass> overlay_;
   int width_ = 0;
   int height_ = 0;
+  bool software_ = false;
+  long long framesDrawn_ = 0;
 };
 
 }  // namespace engine

@@ -1,11 +1,16 @@
 #pragma once
 // The renderer's shaders, written once for OpenGL ES 3.0 and desktop GL 3.3 (see gl_program.h).
 
+#include "engine/render/render_frame.h"
+
 namespace engine::shaders {
 
-inline constexpr int kMaxLights = 8;
+inline constexpr int kMaxLights = kMaxPassLights;
+// The scene shader spells both out.
+static_assert(kMaxPassLights == 16 && kMaxLightsPerDraw == 4);
 
-// Lit meshes, instanced: per-instance model matrix (locations 4-7) and colour tint (8).
+// Lit meshes, instanced: per-instance model matrix (locations 4-7), colour tint (8) and the
+// indices of the pass's lights that reach the instance (9, nearest first, 255 ends them).
 inline constexpr const char* kSceneVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -16,6 +21,7 @@ layout(location = 5) in vec4 a_model1;
 layout(location = 6) in vec4 a_model2;
 layout(location = 7) in vec4 a_model3;
 layout(location = 8) in vec4 a_tint;
+layout(location = 9) in uvec4 a_lights;
 uniform mat4 u_viewProjection;
 uniform float u_vertexColors;
 uniform float u_tinted;
@@ -23,7 +29,9 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_color;
 out vec2 v_uv;
+flat out uvec4 v_lights;
 void main() {
+  v_lights = a_lights;
   mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
   vec4 world = model * vec4(a_position, 1.0);
   mat3 m = mat3(model);
@@ -39,11 +47,13 @@ void main() {
 
 inline constexpr const char* kSceneFragment = R"(#version 300 es
 precision highp float;
-const int MAX_LIGHTS = 8;
+const int MAX_LIGHTS = 16;
+const int LIGHTS_PER_DRAW = 4;
 in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
 in vec2 v_uv;
+flat in uvec4 v_lights;
 uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform vec2 u_finish;  // metallic, roughness
@@ -53,7 +63,6 @@ uniform sampler2D u_texture;
 uniform vec3 u_ambient;
 uniform vec3 u_sunDirection;
 uniform vec3 u_sunColor;
-uniform int u_lightCount;
 uniform vec4 u_lightPosition[MAX_LIGHTS];  // xyz, range
 uniform vec4 u_lightColor[MAX_LIGHTS];     // rgb, cosine of the inner cone
 uniform vec4 u_lightSpot[MAX_LIGHTS];      // direction, cosine of the outer cone (< -1: point light)
@@ -69,7 +78,9 @@ void main() {
   if (!u_unlit) {
     vec3 n = normalize(v_normal);
     vec3 light = u_ambient + u_sunColor * max(dot(n, u_sunDirection), 0.0);
-    for (int i = 0; i < u_lightCount; ++i) {
+    for (int k = 0; k < LIGHTS_PER_DRAW; ++k) {
+      if (v_lights[k] >= 255u) break;
+      int i = int(v_lights[k]);
       vec3 toLight = u_lightPosition[i].xyz - v_world;
       float d = length(toLight);
       vec3 l = toLight / max(d, 1e-4);

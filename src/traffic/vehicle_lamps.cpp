@@ -1,0 +1,29 @@
+#include "traffic/vehicle_lamps.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+
+namespace traffic {
+
+void VehicleLamps::Start() {
+  lastZ_ = transform()->position().z;
+  if (tail) tail->color = driving;
+}
+
+void VehicleLamps::Update() {
+  const float dt = engine::Time::deltaTime();
+  if (dt <= 0.0f) return;  // paused: the lamps hold
+  now_ = engine::Time::time();
+  const float z = transform()->position().z;
+  const float speed = std::fabs(z - lastZ_) / dt;
+  lastZ_ = z;
+  if (speed_ >= 0.0f && ((speed_ - speed) / dt > brakeDeceleration || speed < standStill)) {
+    brakingUntil_ = now_ + holdSeconds;
+  }
+  speed_ = speed;
+  if (tail) tail->color = onTheBrakes() ? braking : driving;
+}
+
+}  // namespace traffic
