@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/synth.h"
 #include "engine/core/application.h"
+#include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
@@ -144,7 +146,15 @@ float CockpitPitch(const BikeParts& parts) {
 // The bike's model, or the primitive bike when the model cannot be used.
 BikeParts BuildParts(const BikeTuning& t, Transform* carBody) {
   BikeParts parts;
-  if (!t.model.empty() && BuildModelParts(engine::Application::assetsPath() / t.model, t, carBody, parts)) {
+  if (t.model.empty()) return BuildBoxParts(t, carBody);
+  // The table names a file among the game's own assets, never one elsewhere on the machine.
+  const std::filesystem::path model(t.model);
+  const bool inAssets =
+      model.is_relative() && std::none_of(model.begin(), model.end(), [](const auto& part) { return part == ".."; });
+  if (!inAssets) {
+    engine::Log::Error("Bike \"" + t.name + "\": model \"" + t.model +
+                       "\" is not a file under the assets; building the bike from primitives");
+  } else if (BuildModelParts(engine::Application::assetsPath() / model, t, carBody, parts)) {
     return parts;
   }
   return BuildBoxParts(t, carBody);

@@ -84,6 +84,33 @@ TEST(BikeModels, EveryGarageBikeRidesOnItsOwnModelWithTheTablesPhysics) {
   EXPECT_FALSE(world.HasLog("primitives", LogLevel::Error));
 }
 
+// A model the table names but the game cannot use: the bike is built from primitives.
+struct BadName {
+  const char* name;
+  const char* model;
+  const char* why;  // in the error line
+};
+
+class UnusableModelName : public ::testing::TestWithParam<BadName> {};
+
+TEST_P(UnusableModelName, TheBikeIsBuiltFromPrimitivesAndStillRides) {
+  testing_support::TestWorld world;
+  content::BikeTuning tuning = content::BikeTunings()[3];
+  tuning.model = GetParam().model;
+
+  GameObject* bike = content::BuildBike(tuning);
+  ExpectRideable(bike);
+  EXPECT_EQ(Part(bike, content::kTorsoName), nullptr);
+  EXPECT_TRUE(world.HasLog(GetParam().why, LogLevel::Error));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnusableModelName,
+                         ::testing::Values(BadName{"Missing", "models/no_such_bike.glb", "cannot be read"},
+                                           BadName{"OutsideTheAssets", "../../etc/passwd",
+                                                   "is not a file under the assets"},
+                                           BadName{"Absolute", "/tmp/bike.glb", "is not a file under the assets"}),
+                         [](const ::testing::TestParamInfo<BadName>& info) { return std::string(info.param.name); });
+
 // A model that holds only the body's pivot: readable, but no bike.
 void WriteLiftOnly(const std::filesystem::path& file) {
   tinygltf::Model m;
@@ -98,36 +125,34 @@ void WriteLiftOnly(const std::filesystem::path& file) {
   ASSERT_TRUE(writer.WriteGltfSceneToFile(&m, file.string(), true, true, false, true));
 }
 
-struct BadModel {
+struct BadFile {
   const char* name;
   const char* why;  // in the error line
   void (*make)(const std::filesystem::path&);
 };
 
-class UnusableModel : public ::testing::TestWithParam<BadModel> {};
+class UnusableModelFile : public ::testing::TestWithParam<BadFile> {};
 
-TEST_P(UnusableModel, TheBikeIsBuiltFromPrimitivesAndStillRides) {
+TEST_P(UnusableModelFile, GivesNoPartsAndOneLineNamingTheFile) {
   testing_support::TestWorld world;
   const std::filesystem::path file = world.dataDir() / (std::string(GetParam().name) + ".glb");
   GetParam().make(file);
-  content::BikeTuning tuning = content::BikeTunings()[3];
-  tuning.model = file.string();
-
-  GameObject* bike = content::BuildBike(tuning);
-  ExpectRideable(bike);
-  EXPECT_EQ(Part(bike, content::kTorsoName), nullptr);
+  GameObject* carBody = GameObject::Create("CarBody");
+  content::BikeParts parts;
+  EXPECT_FALSE(content::BuildModelParts(file, content::BikeTunings()[3], carBody->transform(), parts));
+  EXPECT_EQ(carBody->transform()->childCount(), 0);
+  EXPECT_EQ(parts.lift, nullptr);
   EXPECT_TRUE(world.HasLog(file.string(), LogLevel::Error));
   EXPECT_TRUE(world.HasLog(GetParam().why, LogLevel::Error));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, UnusableModel,
-                         ::testing::Values(BadModel{"Garbage", "not a readable glTF binary",
-                                                    [](const std::filesystem::path& f) {
-                                                      std::ofstream(f) << "glTF? no";
-                                                    }},
-                                           BadModel{"Missing", "cannot be read", [](const std::filesystem::path&) {}},
-                                           BadModel{"LiftOnly", "has no \"Frame\"", WriteLiftOnly}),
-                         [](const ::testing::TestParamInfo<BadModel>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, UnusableModelFile,
+                         ::testing::Values(BadFile{"Garbage", "not a readable glTF binary",
+                                                   [](const std::filesystem::path& f) {
+                                                     std::ofstream(f) << "glTF? no";
+                                                   }},
+                                           BadFile{"LiftOnly", "has no \"Frame\"", WriteLiftOnly}),
+                         [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
 float TuckDegrees(GameObject* bike) {
   auto* tuck = Part(bike, "Rider")->gameObject()->GetComponent<content::RiderTuck>();
