@@ -9,7 +9,7 @@ from bike_parts import LEATHER_BLACK, Material, peg_point
 from cockpit_parts import grip_points
 from shapes import PAINT, Matrix, Part, Vector, rot, two_bone
 
-VISOR = Material('Visor', (0.05, 0.07, 0.1), finish=PAINT)
+VISOR = Material('Visor', (0.1, 0.14, 0.22), finish=PAINT)
 THIGH, SHIN = 0.45, 0.44
 UPPER_ARM, FOREARM = 0.29, 0.27
 TORSO = 0.5
@@ -89,8 +89,8 @@ def build(b, rider_part_origin):
     helmet.ellipsoid(helmet_mat, (0.1, 0.06, 0.07), head + Vector((0.0, -0.09, 0.09)), segments=12, rings=6)
     # Visor across the front at eye level; a stripe over the top in the bike's colour.
     visor_basis = rot(z=90) @ Matrix.Diagonal(Vector((1.0, 0.9, 1.06)))
-    helmet.lathe(VISOR, [(-0.055, 0.146), (0.045, 0.149), (0.045, 0.156), (-0.055, 0.153), (-0.055, 0.146)],
-                 head + Vector((0.0, 0.0, 0.0)), visor_basis, segments=14, start=22.0, sweep=136.0)
+    helmet.lathe(VISOR, [(-0.06, 0.143), (0.05, 0.147), (0.05, 0.155), (-0.06, 0.151), (-0.06, 0.143)],
+                 head, visor_basis, segments=16, start=15.0, sweep=150.0)
     stripe_basis = Matrix.Diagonal(Vector((1.0, 0.97, 1.07)))
     helmet.lathe(b.accent, [(-0.025, 0.15), (0.025, 0.15), (0.025, 0.154), (-0.025, 0.154), (-0.025, 0.15)], head,
                  stripe_basis, segments=14, start=-100.0, sweep=165.0)
