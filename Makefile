@@ -6,7 +6,7 @@ BUILD_TYPE   ?= RelWithDebInfo
 JOBS         ?= $(shell nproc)
 CMAKE_FLAGS  ?=
 
-.PHONY: deps configure build play test test-sanitize clean
+.PHONY: deps configure build play test test-sanitize models clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -34,6 +34,11 @@ test-sanitize: deps $(SANITIZE_DIR)/build.ninja
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
+
+# The bikes' model files in assets/models/, made again from the Blender scripts in tools/models/.
+# Needs Debian's blender; building and testing only read the committed files.
+models:
+	@blender --background --factory-startup --python tools/models/build_bikes.py -- assets
 
 clean:
 	@rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -1,7 +1,7 @@
 #pragma once
-// The bike templates: one parametric model, built from primitives, carrying every component the
-// ride expects of a bike (drive, crash, sound, wheels, rider animator, leaning body, handlebar,
-// speedometer, throttle hand and the rider's-eye camera).
+// The bike templates: each bike's model (bike_model.h) carrying every component the ride expects
+// of a bike (drive, crash, sound, wheels, rider animator, leaning body, handlebar, speedometer,
+// throttle hand, the rider's tuck and the rider's-eye camera).
 //
 // Layout of a bike (names are what other content finds them by):
 //   <name> "Player": Rigidbody, BoxCollider, BikeController, CollisionController, VehicleAudio,
@@ -11,7 +11,8 @@
 //       RiderRig: Animator, Wheelie  states "Ride", "Wheelie", "Dead"
 //         CarBody                    leans; BikeController.carBody
 //           Lift                     pivots on the rear tyre's contact: the wheelie
-//             Frame, RearWheel, FrontWheel, Rider (thrown off by "Dead")
+//             Frame, RearWheel, FrontWheel
+//             Rider: RiderTuck       thrown off by "Dead"; its Torso tucks in at speed
 //             Handlebar: SteeringWheelLean
 //               RightHand: Animation "Throttle" (twists Grip)
 //               Dash: the dial, Needle, SpeedText
@@ -21,15 +22,13 @@
 
 #include <vector>
 
+#include "content/bike_model.h"
 #include "content/bike_tuning.h"
 #include "engine/core/game_object.h"
 
 namespace content {
 
 inline constexpr const char* kCockpitCameraName = "Cockpit Camera";
-inline constexpr const char* kHelmetName = "Helmet";
-// How high a bike's origin rides above the surface its wheels stand on.
-inline constexpr float kBikeRideHeight = 0.43f;
 
 // Builds one bike at the origin, in the scene being built.
 engine::GameObject* BuildBike(const BikeTuning& tuning);

@@ -52,10 +52,16 @@ const char* OutOfRange(const BikeTuning& b) {
 
 // The keyboard and tilt steering scales of the built-in bikes, in garage order: each near the
 // bike's steerButtonInput / (2 x 14 / 60), measured so that a lane takes the buttons' time.
-std::vector<BikeTuning> WithSteerScales(std::vector<BikeTuning> bikes) {
+std::vector<BikeTuning> WithSteerScalesAndModels(std::vector<BikeTuning> bikes) {
   constexpr float kSteerScales[] = {0.0264f, 0.0251f, 0.024f, 0.0244f, 0.0214f,
                                     0.0219f, 0.0214f, 0.021f, 0.0206f, 0.0201f};
-  for (size_t i = 0; i < bikes.size() && i < std::size(kSteerScales); ++i) bikes[i].steerScale = kSteerScales[i];
+  constexpr const char* kModels[] = {"scout", "scrambler", "roadster", "tourer",    "motard",
+                                     "cafe_racer", "cruiser", "sport", "superbike", "hyperbike"};
+  static_assert(std::size(kSteerScales) == std::size(kModels));
+  for (size_t i = 0; i < bikes.size() && i < std::size(kSteerScales); ++i) {
+    bikes[i].steerScale = kSteerScales[i];
+    bikes[i].model = std::string("models/") + kModels[i] + ".glb";
+  }
   return bikes;
 }
 
@@ -65,17 +71,17 @@ const std::vector<BikeTuning>& DefaultBikeTunings() {
   // Keep in step with assets/bikes.json: this is what rides when that file is lost.
   static const std::vector<BikeTuning> table = {
       {"Scout", 0, "#c0392b", "#22262b", "#2c3e50", 0.31f, 1.38f, 0.5f, 0.82f, 1.08f, 0, 75000.0f, false, 275.0f, 4.0f, 0.43f, 4.3f, 0.0123f, 5, 138.0f, 0.7f, 1.7f},
-      {"Courier", 8000, "#2e86c1", "#1b2631", "#34495e", 0.32f, 1.4f, 0.55f, 0.83f, 1.06f, 0, 80000.0f, false, 261.9f, 4.0f, 0.43f, 4.3f, 0.0117f, 5, 154.0f, 0.7f, 1.7f},
-      {"Roadster", 12000, "#27ae60", "#1d2a22", "#3b3b3b", 0.32f, 1.42f, 0.58f, 0.84f, 1.05f, 0, 85000.0f, false, 264.6f, 3.8f, 0.45f, 4.3f, 0.0112f, 5, 170.0f, 0.7f, 1.7f},
-      {"Tourer", 19000, "#7d3c98", "#2b2233", "#4a3b2a", 0.34f, 1.52f, 0.7f, 0.86f, 1.1f, 1, 95000.0f, false, 243.9f, 4.2f, 0.4f, 4.3f, 0.0114f, 6, 187.0f, 0.7f, 1.7f},
-      {"Streetfighter", 30000, "#f39c12", "#202020", "#1a1a1a", 0.32f, 1.4f, 0.56f, 0.86f, 1.02f, 0, 90000.0f, false, 247.7f, 3.6f, 0.48f, 4.3f, 0.01f, 6, 204.0f, 0.7f, 1.7f},
-      {"Cafe Racer", 46000, "#b9770e", "#3e2c1c", "#5d4037", 0.32f, 1.41f, 0.6f, 0.84f, 0.96f, 1, 100000.0f, false, 254.6f, 3.6f, 0.46f, 4.3f, 0.0102f, 6, 220.0f, 0.7f, 1.7f},
-      {"Sport", 72000, "#e74c3c", "#f4f6f7", "#17202a", 0.31f, 1.4f, 0.58f, 0.88f, 0.98f, 2, 105000.0f, false, 263.3f, 3.4f, 0.5f, 4.3f, 0.01f, 6, 237.0f, 0.7f, 1.9f},
-      {"Supersport", 111000, "#f1c40f", "#1c2833", "#212f3c", 0.31f, 1.39f, 0.57f, 0.89f, 0.96f, 2, 110000.0f, false, 257.9f, 3.4f, 0.5f, 4.3f, 0.0098f, 6, 253.0f, 0.7f, 1.9f},
-      {"Hyperbike", 172000, "#16a085", "#0b1f1a", "#101820", 0.32f, 1.44f, 0.6f, 0.89f, 0.95f, 2, 115000.0f, false, 268.9f, 3.2f, 0.52f, 4.3f, 0.0096f, 6, 270.0f, 0.7f, 1.9f},
-      {"Apex", 267000, "#8e44ad", "#0d0d0d", "#111111", 0.32f, 1.45f, 0.62f, 0.9f, 0.94f, 2, 120000.0f, false, 264.4f, 3.2f, 0.52f, 4.3f, 0.0094f, 6, 286.0f, 0.7f, 1.9f},
+      {"Scrambler", 8000, "#6b7d3a", "#3b2f22", "#5a4632", 0.32f, 1.4f, 0.55f, 0.83f, 1.06f, 0, 80000.0f, false, 261.9f, 4.0f, 0.43f, 4.3f, 0.0117f, 5, 154.0f, 0.7f, 1.7f},
+      {"Roadster", 12000, "#2e86c1", "#1b2631", "#34495e", 0.32f, 1.42f, 0.58f, 0.84f, 1.05f, 0, 85000.0f, false, 264.6f, 3.8f, 0.45f, 4.3f, 0.0112f, 5, 170.0f, 0.7f, 1.7f},
+      {"Tourer", 19000, "#e8e6df", "#6e1e2e", "#4a3b2a", 0.34f, 1.52f, 0.7f, 0.86f, 1.1f, 1, 95000.0f, false, 243.9f, 4.2f, 0.4f, 4.3f, 0.0114f, 6, 187.0f, 0.7f, 1.7f},
+      {"Motard", 30000, "#f39c12", "#f4f6f7", "#1a1a1a", 0.32f, 1.4f, 0.56f, 0.92f, 1.12f, 0, 90000.0f, false, 247.7f, 3.6f, 0.48f, 4.3f, 0.01f, 6, 204.0f, 0.7f, 1.7f},
+      {"Cafe Racer", 46000, "#1e5e3b", "#3e2c1c", "#5d4037", 0.32f, 1.41f, 0.6f, 0.84f, 0.96f, 1, 100000.0f, false, 254.6f, 3.6f, 0.46f, 4.3f, 0.0102f, 6, 220.0f, 0.7f, 1.7f},
+      {"Cruiser", 72000, "#17181b", "#7b1e1e", "#111111", 0.31f, 1.4f, 0.58f, 0.74f, 1.1f, 0, 105000.0f, false, 263.3f, 3.4f, 0.5f, 4.3f, 0.01f, 6, 237.0f, 0.7f, 1.9f},
+      {"Sport", 111000, "#d62d20", "#f4f6f7", "#17202a", 0.31f, 1.39f, 0.57f, 0.89f, 0.96f, 2, 110000.0f, false, 257.9f, 3.4f, 0.5f, 4.3f, 0.0098f, 6, 253.0f, 0.7f, 1.9f},
+      {"Superbike", 172000, "#f1c40f", "#1c2833", "#212f3c", 0.32f, 1.44f, 0.6f, 0.89f, 0.95f, 2, 115000.0f, false, 268.9f, 3.2f, 0.52f, 4.3f, 0.0096f, 6, 270.0f, 0.7f, 1.9f},
+      {"Hyperbike", 267000, "#16a085", "#0b1f1a", "#101820", 0.32f, 1.45f, 0.62f, 0.9f, 0.94f, 2, 120000.0f, false, 264.4f, 3.2f, 0.52f, 4.3f, 0.0094f, 6, 286.0f, 0.7f, 1.9f},
   };
-  static const std::vector<BikeTuning> steered = WithSteerScales(table);
+  static const std::vector<BikeTuning> steered = WithSteerScalesAndModels(table);
   return steered;
 }
 

@@ -49,9 +49,12 @@ struct BikeTuning {
   // What the keyboard's and the tilt's steering commands are multiplied by, so that the full
   // keyboard axis at the default steering speed (14) asks about what a held steer button asks.
   float steerScale = 0.026f;
+  // The bike's model under assets/ (a .glb made by tools/models/); empty or unusable: the bike is
+  // built from primitives out of the measurements above.
+  std::string model{};
   HT_RECORD(name, price, primaryColor, secondaryColor, riderColor, wheelRadius, wheelBase, tankLength, seatHeight,
             handlebarHeight, fairing, moveSpeed, Boost, mass, drag, leanValue, leanSpeed, steerButtonInput, totalGears,
-            nextGearSpeed, PitchMin, PitchMax, steerScale)
+            nextGearSpeed, PitchMin, PitchMax, steerScale, model)
 };
 
 struct BikeTable {

@@ -27,12 +27,13 @@ engine::GameObject* FindCockpitCamera() {
   return nullptr;
 }
 
-// The rider's helmet would fill the cockpit camera's view.
-void ShowHelmet(bool shown) {
+// The rider's helmet and chest would fill the cockpit camera's view; the arms and hands stay.
+void ShowRiderBody(bool shown) {
   engine::GameObject* bike = engine::GameObject::FindWithTag("Player");
   if (!bike) return;
   for (auto* renderer : bike->GetComponentsInChildren<engine::MeshRenderer>(true)) {
-    if (renderer->gameObject()->name == kHelmetName) renderer->SetEnabled(shown);
+    const std::string& name = renderer->gameObject()->name;
+    if (name == kHelmetName || name == kTorsoName) renderer->SetEnabled(shown);
   }
 }
 
@@ -61,7 +62,7 @@ void ViewSwitcher::Show(View view) {
   view_ = view;
   SetLive(cockpitCamera_.get(), view == Cockpit);
   SetLive(chaseCamera.get(), view == Chase);
-  ShowHelmet(view == Chase);
+  ShowRiderBody(view == Chase);
   engine::PlayerPrefs::SetInt(kPrefKey, view);
 }
 

@@ -13,6 +13,9 @@ struct Material {
   Color color{1.0f};
   // Added after lighting, so lamps and tail lights glow in the dark.
   Color emissionColor{0.0f, 0.0f, 0.0f, 1.0f};
+  // Surface finish (0..1): how much of the sun a part mirrors, and how sharply.
+  float metallic = 0.0f;
+  float roughness = 1.0f;
   std::shared_ptr<Texture> mainTexture;
   // Multiply by the mesh's vertex colours (how the procedural meshes are painted).
   bool vertexColors = true;

@@ -88,6 +88,7 @@ bool GlRenderBackend::UseScene() {
     u.tinted = at("u_tinted");
     u.color = at("u_color");
     u.emission = at("u_emission");
+    u.finish = at("u_finish");
     u.unlit = at("u_unlit");
     u.textured = at("u_textured");
     u.ambient = at("u_ambient");
@@ -281,6 +282,7 @@ int GlRenderBackend::DrawBatches(const std::vector<DrawBatch>& batches) {
     const Material& m = *batch.material;
     Uniform(u.color, m.color);
     Uniform(u.emission, Vector3(m.emissionColor));
+    glUniform2f(u.finish, m.metallic, m.roughness);
     glUniform1f(u.vertexColors, m.vertexColors ? 1.0f : 0.0f);
     glUniform1f(u.tinted, m.tinted ? 1.0f : 0.0f);
     glUniform1i(u.unlit, m.unlit ? 1 : 0);

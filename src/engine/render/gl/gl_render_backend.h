@@ -45,7 +45,7 @@ class GlRenderBackend : public RenderBackend {
  private:
   struct SceneUniforms {
     GLint viewProjection, vertexColors, tinted, color, emission, unlit, textured, ambient, sunDirection, sunColor;
-    GLint lightPosition, lightColor, lightSpot, cameraPosition, fog, fogColor, fogRange;
+    GLint finish, lightPosition, lightColor, lightSpot, cameraPosition, fog, fogColor, fogRange;
   };
   struct ShadowUniforms {
     GLint viewProjection, strength, cameraPosition, fog, fogRange;

@@ -56,6 +56,7 @@ in vec2 v_uv;
 flat in uvec4 v_lights;
 uniform vec4 u_color;
 uniform vec3 u_emission;
+uniform vec2 u_finish;  // metallic, roughness
 uniform bool u_unlit;
 uniform bool u_textured;
 uniform sampler2D u_texture;
@@ -89,6 +90,13 @@ void main() {
       light += u_lightColor[i].rgb * (max(dot(n, l), 0.0) * r * r * cone);
     }
     rgb *= light;
+    // The sun's highlight on paint and chrome; fully rough surfaces (most of the world) skip it.
+    float gloss = 1.0 - u_finish.y;
+    if (gloss > 0.0) {
+      vec3 h = normalize(u_sunDirection + normalize(u_cameraPosition - v_world));
+      float highlight = pow(max(dot(n, h), 0.0), 4.0 + 96.0 * gloss * gloss) * gloss;
+      rgb = rgb * (1.0 - 0.5 * u_finish.x) + u_sunColor * highlight * mix(vec3(0.25), albedo.rgb, u_finish.x);
+    }
   }
   rgb += u_emission;
   if (u_fog) {
