@@ -2,11 +2,15 @@
 
 BUILD_DIR    ?= build
 SANITIZE_DIR ?= build-sanitize
+TSAN_DIR     ?= build-tsan
+FUZZ_DIR     ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS    ?= 6
 BUILD_TYPE   ?= RelWithDebInfo
 JOBS         ?= $(shell nproc)
 CMAKE_FLAGS  ?=
 
-.PHONY: deps configure build play test test-sanitize clean
+.PHONY: deps configure build play test test-sanitize test-tsan fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -35,5 +39,26 @@ test-sanitize: deps $(SANITIZE_DIR)/build.ninja
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
+# The suite and a headless demo ride under ThreadSanitizer; tests/tsan.supp names the only code
+# let off (the GL driver's and the sound server's threads, which are built without it).
+$(TSAN_DIR)/build.ninja: | deps
+	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHT_TSAN=ON $(CMAKE_FLAGS) >/dev/null
+
+test-tsan: deps $(TSAN_DIR)/build.ninja
+	@cmake --build $(TSAN_DIR) -j $(JOBS)
+	@TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
+		ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS)
+	@TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp halt_on_error=1" \
+		bash scripts/play.sh $(TSAN_DIR) --demo-without-window --report $(TSAN_DIR)/tsan-ride.json
+
+# Every libFuzzer target for FUZZ_SECONDS each, FUZZ_JOBS at a time; fails on any crash.
+$(FUZZ_DIR)/build.ninja: | deps
+	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHT_FUZZ=ON \
+		$(CMAKE_FLAGS) >/dev/null
+
+fuzz: deps $(FUZZ_DIR)/build.ninja
+	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) bash scripts/run-fuzzers.sh $(FUZZ_DIR)
+
 clean:
-	@rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	@rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR) $(FUZZ_DIR)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/jpeg_check.h"
 #include "engine/store/atomic_file.h"
 
 // The only place the stb image code is compiled.
@@ -44,6 +45,10 @@ std::shared_ptr<Texture> DecodeImage(std::span<const uint8_t> bytes, std::string
   const std::string name(what);
   if (bytes.size() > kMaxImageFileBytes) {
     Log::Error("The picture " + name + " was refused: " + std::to_string(bytes.size()) + " bytes is over the limit");
+    return nullptr;
+  }
+  if (const char* why = CheckJpegTables(bytes)) {
+    Log::Error("The picture " + name + " was refused: " + why);
     return nullptr;
   }
   const int length = static_cast<int>(bytes.size());

@@ -6,6 +6,7 @@
 #include <stb/stb_image_write.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "support/test_world.h"
@@ -25,6 +26,24 @@ class Images : public ::testing::Test {
       }
     }
     return rgba;
+  }
+
+  // The pattern as a JPEG. Upside down on purpose: the encoder takes rows top to bottom.
+  static std::vector<uint8_t> Jpeg(int width, int height) {
+    std::vector<uint8_t> jpeg;
+    const auto pixels = Pattern(width, height);
+    stbi_write_jpg_to_func(
+        [](void* context, void* data, int size) {
+          auto* out = static_cast<std::vector<uint8_t>*>(context);
+          out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+        },
+        &jpeg, width, height, 4, pixels.data(), 100);
+    return jpeg;
+  }
+
+  static void WriteAll(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
 
   static std::vector<uint8_t> ReadAll(const std::filesystem::path& file) {
@@ -48,16 +67,7 @@ TEST_F(Images, PngWrittenThenLoadedKeepsEveryPixelTheRightWayUp) {
 }
 
 TEST_F(Images, JpegFromMemoryDecodes) {
-  std::vector<uint8_t> jpeg;
-  const auto pixels = Pattern(4, 4);
-  // Upside down on purpose: the encoder takes rows top to bottom.
-  stbi_write_jpg_to_func(
-      [](void* context, void* data, int size) {
-        auto* out = static_cast<std::vector<uint8_t>*>(context);
-        out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-      },
-      &jpeg, 4, 4, 4, pixels.data(), 100);
-  const auto texture = DecodeImage(jpeg, "a download");
+  const auto texture = DecodeImage(Jpeg(4, 4), "a download");
   ASSERT_NE(texture, nullptr);
   EXPECT_EQ(texture->width(), 4);
   // The encoder's first row (y = 0 of the pattern) is the picture's top row.
@@ -79,8 +89,16 @@ TEST_F(Images, HostileOrBrokenPicturesGiveNoTextureAndOneErrorLine) {
   auto bytes = ReadAll(good);
   bytes.resize(bytes.size() / 2);
   const auto cut = world.dataDir() / "cut.png";
-  std::ofstream(cut, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  WriteAll(cut, bytes);
+  // A JPEG whose first Huffman table counts 16 x 17 = 272 codes: the decoder has room for 256 and
+  // wrote the rest past its arrays.
+  auto jpeg = Jpeg(8, 8);
+  const uint8_t tablesMarker[] = {0xFF, 0xC4};
+  const auto table = std::search(jpeg.begin(), jpeg.end(), std::begin(tablesMarker), std::end(tablesMarker));
+  ASSERT_NE(table, jpeg.end());
+  std::fill(table + 5, table + 21, 17);
+  const auto overfull = world.dataDir() / "overfull.jpg";
+  WriteAll(overfull, jpeg);
   const auto text = world.dataDir() / "notes.png";
   std::ofstream(text) << "this is not a picture";
   // Reading these never ended: a FIFO no one writes to, and an endless device behind a link.
@@ -98,6 +116,7 @@ TEST_F(Images, HostileOrBrokenPicturesGiveNoTextureAndOneErrorLine) {
       {huge, "bytes is over the limit"},
       {cut, "could not be decoded"},
       {text, "could not be read"},
+      {overfull, "a Huffman table holds more than 256 codes"},
       {world.dataDir() / "missing.png", "could not be opened"},
       {fifo, "not a regular file"},
       {endless, "not a regular file"},
