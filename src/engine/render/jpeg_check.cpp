@@ -67,9 +67,12 @@ bool HuffmanSegmentSound(Reader& in, bool& consistent) {
 }  // namespace
 
 const char* CheckJpegTables(std::span<const uint8_t> bytes) {
-  if (bytes.size() < 2 || bytes[0] != kMarker || bytes[1] != kStartOfImage) return nullptr;
+  // The decoder takes fill bytes before the start marker too.
   Reader in(bytes);
-  in.Seek(2);
+  if (in.Byte() != kMarker) return nullptr;
+  uint8_t first = in.Byte();
+  while (first == kMarker && !in.atEnd()) first = in.Byte();
+  if (first != kStartOfImage) return nullptr;
   bool inScan = false;
   uint8_t marker = 0;
   while (NextMarker(in, inScan, marker)) {

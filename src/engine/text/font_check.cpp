@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -41,8 +42,13 @@ class Bytes {
 
 class GlyphChecker {
  public:
-  GlyphChecker(Bytes loca, Bytes glyf, bool longOffsets, int glyphs)
-      : loca_(loca), glyf_(glyf), long_(longOffsets), points_(static_cast<size_t>(glyphs), kUnchecked) {}
+  // `maxCoordinate`: the farthest a glyph's box may reach from the origin, in font units.
+  GlyphChecker(Bytes loca, Bytes glyf, bool longOffsets, int glyphs, int maxCoordinate)
+      : loca_(loca),
+        glyf_(glyf),
+        long_(longOffsets),
+        maxCoordinate_(maxCoordinate),
+        points_(static_cast<size_t>(glyphs), kUnchecked) {}
 
   const char* CheckAll() {
     if (!loca_.Has(0, (uint64_t(points_.size()) + 1) * (long_ ? 4 : 2))) return "the glyph-offset table is cut off";
@@ -71,6 +77,8 @@ class GlyphChecker {
       const Bytes glyph = glyf_.Sub(start, end - start);
       if (!glyph.Has(0, 10)) {
         why = "a glyph header is cut off";
+      } else if (!BoxFits(glyph)) {
+        why = "a glyph's box reaches far outside the em";
       } else if (glyph.S16(0) >= 0) {
         why = Simple(glyph, points);
       } else {
@@ -79,6 +87,14 @@ class GlyphChecker {
     }
     points_[g] = points;
     return why;
+  }
+
+  // The rasteriser sizes a glyph's bitmap from the box in its header.
+  bool BoxFits(const Bytes& glyph) const {
+    for (size_t at = 2; at < 10; at += 2) {
+      if (std::abs(int{glyph.S16(at)}) > maxCoordinate_) return false;
+    }
+    return true;
   }
 
   static const char* Simple(const Bytes& glyph, uint64_t& points) {
@@ -144,6 +160,7 @@ class GlyphChecker {
   Bytes loca_;
   Bytes glyf_;
   bool long_;
+  int maxCoordinate_;
   std::vector<uint64_t> points_;  // per glyph, with its parts; or one of the two marks
 };
 
@@ -305,8 +322,9 @@ const char* CheckFontData(std::span<const unsigned char> data) {
   const size_t tables = b.U16(4);
   if (tables == 0 || !b.Has(12, tables * 16)) return "table directory cut off";
   Table head, hhea, hmtx, maxp, loca, glyf, cmap, kern, gpos;
-  const std::pair<const char*, Table*> wanted[] = {{"head", &head}, {"hhea", &hhea}, {"hmtx", &hmtx}, {"maxp", &maxp},
-                                                   {"loca", &loca}, {"glyf", &glyf}, {"cmap", &cmap}, {"kern", &kern}, {"GPOS", &gpos}};
+  const std::pair<const char*, Table*> wanted[] = {{"head", &head}, {"hhea", &hhea}, {"hmtx", &hmtx},
+                                                   {"maxp", &maxp}, {"loca", &loca}, {"glyf", &glyf},
+                                                   {"cmap", &cmap}, {"kern", &kern}, {"GPOS", &gpos}};
   for (size_t i = 0; i < tables; ++i) {
     const size_t record = 12 + i * 16;
     const Table table{b.U32(record + 8), b.U32(record + 12), true};
@@ -323,6 +341,9 @@ const char* CheckFontData(std::span<const unsigned char> data) {
   const Bytes headBytes(data, head), hheaBytes(data, hhea), maxpBytes(data, maxp);
   const int glyphs = maxpBytes.U16(4);
   if (glyphs == 0) return "the font has no glyphs";
+  // The rasteriser divides by the em size; the format allows 16 to 16384 units.
+  const int unitsPerEm = headBytes.U16(18);
+  if (unitsPerEm < 16 || unitsPerEm > 16384) return "the font's em size is out of range";
   const int16_t locaFormat = headBytes.S16(50);
   if (locaFormat != 0 && locaFormat != 1) return "the glyph-offset table has an unknown format";
 
@@ -331,7 +352,9 @@ const char* CheckFontData(std::span<const unsigned char> data) {
   if (!Bytes(data, hmtx).Has(0, longMetrics * 4 + (static_cast<size_t>(glyphs) - longMetrics) * 2)) {
     return "the glyph metrics are cut off";
   }
-  GlyphChecker checker(Bytes(data, loca), Bytes(data, glyf), locaFormat == 1, glyphs);
+  // Real glyphs stay within a few ems of the origin; 16 keeps a damaged box from asking for a bitmap
+  // of gigabytes at the largest atlas size.
+  GlyphChecker checker(Bytes(data, loca), Bytes(data, glyf), locaFormat == 1, glyphs, 16 * unitsPerEm);
   if (const char* why = checker.CheckAll()) return why;
   if (const char* why = CheckCharacterMap(Bytes(data, cmap))) return why;
   if (kern.present) {

@@ -99,6 +99,10 @@ TEST_F(Images, HostileOrBrokenPicturesGiveNoTextureAndOneErrorLine) {
   std::fill(table + 5, table + 21, 17);
   const auto overfull = world.dataDir() / "overfull.jpg";
   WriteAll(overfull, jpeg);
+  // The same behind a fill byte, which the decoder skips before the start marker.
+  jpeg.insert(jpeg.begin(), 0xFF);
+  const auto filled = world.dataDir() / "filled.jpg";
+  WriteAll(filled, jpeg);
   const auto text = world.dataDir() / "notes.png";
   std::ofstream(text) << "this is not a picture";
   // Reading these never ended: a FIFO no one writes to, and an endless device behind a link.
@@ -117,6 +121,7 @@ TEST_F(Images, HostileOrBrokenPicturesGiveNoTextureAndOneErrorLine) {
       {cut, "could not be decoded"},
       {text, "could not be read"},
       {overfull, "a Huffman table holds more than 256 codes"},
+      {filled, "a Huffman table holds more than 256 codes"},
       {world.dataDir() / "missing.png", "could not be opened"},
       {fifo, "not a regular file"},
       {endless, "not a regular file"},
