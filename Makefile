@@ -39,8 +39,8 @@ test-sanitize: deps $(SANITIZE_DIR)/build.ninja
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
-# The suite and a headless demo ride under ThreadSanitizer; tests/tsan.supp names the only code
-# let off (the GL driver's and the sound server's threads, which are built without it).
+# The suite and a headless demo ride under ThreadSanitizer; tests/tsan.supp names the only code let
+# off: libraries built without it that run threads of their own (the GL driver, the test web server).
 $(TSAN_DIR)/build.ninja: | deps
 	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHT_TSAN=ON $(CMAKE_FLAGS) >/dev/null
 
@@ -49,7 +49,8 @@ test-tsan: deps $(TSAN_DIR)/build.ninja
 	@TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
 		ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS)
 	@TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp halt_on_error=1" \
-		bash scripts/play.sh $(TSAN_DIR) --demo-without-window --report $(TSAN_DIR)/tsan-ride.json
+		bash scripts/play.sh $(TSAN_DIR) --demo-without-window --data-dir $(TSAN_DIR)/ride-data \
+		--report $(TSAN_DIR)/ride-report.json
 
 # Every libFuzzer target for FUZZ_SECONDS each, FUZZ_JOBS at a time; fails on any crash.
 $(FUZZ_DIR)/build.ninja: | deps

@@ -21,14 +21,23 @@ inline void SilenceLog() { engine::Log::SetStderrLevel(engine::LogLevel::None); 
 
 inline std::string_view AsText(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
-// One folder per process, so parallel fuzzers (-jobs) never share a file.
+// One folder per process, so parallel fuzzers (-jobs) never share a file. In memory where the
+// machine has it: the preference store syncs every save, which on a disk costs most of the run.
 inline const std::filesystem::path& ScratchDir() {
-  static const std::filesystem::path dir = [] {
-    std::filesystem::path d = std::filesystem::temp_directory_path() / ("ht-fuzz-" + std::to_string(getpid()));
-    std::filesystem::create_directories(d);
+  // Never destroyed, so the clean-up at exit can still name it.
+  static const std::filesystem::path* dir = [] {
+    const std::filesystem::path shm = "/dev/shm";
+    const std::filesystem::path base =
+        std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
+    auto* d = new std::filesystem::path(base / ("ht-fuzz-" + std::to_string(getpid())));
+    std::filesystem::create_directories(*d);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(ScratchDir(), ignored);
+    });
     return d;
   }();
-  return dir;
+  return *dir;
 }
 
 inline void WriteFile(const std::filesystem::path& file, std::string_view bytes) {

@@ -99,6 +99,15 @@ TEST_F(Images, HostileOrBrokenPicturesGiveNoTextureAndOneErrorLine) {
   std::fill(table + 5, table + 21, 17);
   const auto overfull = world.dataDir() / "overfull.jpg";
   WriteAll(overfull, jpeg);
+  // A scan that decodes its first component with tables 2, which no segment defines: the decoder
+  // used whatever its memory held.
+  auto undefined = Jpeg(8, 8);
+  const uint8_t scanMarker[] = {0xFF, 0xDA};
+  const auto scan = std::search(undefined.begin(), undefined.end(), std::begin(scanMarker), std::end(scanMarker));
+  ASSERT_NE(scan, undefined.end());
+  scan[6] = 0x22;
+  const auto undefinedTables = world.dataDir() / "undefined_tables.jpg";
+  WriteAll(undefinedTables, undefined);
   // The same behind a fill byte, which the decoder skips before the start marker.
   jpeg.insert(jpeg.begin(), 0xFF);
   const auto filled = world.dataDir() / "filled.jpg";
@@ -122,6 +131,7 @@ TEST_F(Images, HostileOrBrokenPicturesGiveNoTextureAndOneErrorLine) {
       {text, "could not be read"},
       {overfull, "a Huffman table holds more than 256 codes"},
       {filled, "a Huffman table holds more than 256 codes"},
+      {undefinedTables, "a scan uses a Huffman table the picture never defines"},
       {world.dataDir() / "missing.png", "could not be opened"},
       {fifo, "not a regular file"},
       {endless, "not a regular file"},
