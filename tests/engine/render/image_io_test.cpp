@@ -66,6 +66,24 @@ TEST_F(Images, PngWrittenThenLoadedKeepsEveryPixelTheRightWayUp) {
   EXPECT_EQ(texture->pixels(), pixels);
 }
 
+// Legal, if rare: an empty data chunk first. The decoder then copies nothing to a buffer it has not
+// made yet, which the sanitizer builds must let pass.
+TEST_F(Images, PngWithAnEmptyFirstDataChunkDecodes) {
+  const auto file = world.dataDir() / "picture.png";
+  const auto pixels = Pattern(3, 2);
+  ASSERT_TRUE(WritePng(file, 3, 2, pixels));
+  auto png = ReadAll(file);
+  const uint8_t dataChunk[] = {'I', 'D', 'A', 'T'};
+  const auto data = std::search(png.begin(), png.end(), std::begin(dataChunk), std::end(dataChunk));
+  ASSERT_NE(data, png.end());
+  // Length 0, the type, and the checksum of the type alone.
+  const uint8_t empty[] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+  png.insert(data - 4, std::begin(empty), std::end(empty));
+  const auto texture = DecodeImage(png, "a download");
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->pixels(), pixels);
+}
+
 TEST_F(Images, JpegFromMemoryDecodes) {
   const auto texture = DecodeImage(Jpeg(4, 4), "a download");
   ASSERT_NE(texture, nullptr);
