@@ -58,7 +58,7 @@ $(FUZZ_DIR)/build.ninja: | deps
 		$(CMAKE_FLAGS) >/dev/null
 
 fuzz: deps $(FUZZ_DIR)/build.ninja
-	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) bash scripts/run-fuzzers.sh $(FUZZ_DIR)
 
 clean:

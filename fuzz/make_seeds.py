@@ -131,6 +131,7 @@ def main():
     put("image", "gray.png", image_bytes("PNG", mode="L"))
     put("image", "picture.jpg", image_bytes("JPEG", size=(16, 9), mode="RGB", quality=50))
     put("image", "progressive.jpg", image_bytes("JPEG", size=(16, 9), mode="RGB", progressive=True))
+    put("image", "gray.jpg", image_bytes("JPEG", size=(8, 8), mode="L"))
     put("image", "interlaced.png", image_bytes("PNG", mode="RGB", interlace=1))
     put("image", "palette.png", image_bytes("PNG", mode="P"))
 

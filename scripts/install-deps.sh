@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ make pkg-config ccache
-  libsdl2-dev libglm-dev libepoxy-dev libstb-dev fonts-dejavu-core
+  libsdl2-dev libglm-dev libepoxy-dev libstb-dev libjpeg62-turbo-dev fonts-dejavu-core
   libopenal-dev libbullet-dev nlohmann-json3-dev
   libcurl4-openssl-dev ca-certificates libsqlite3-dev libcpp-httplib-dev libssl-dev libgumbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev

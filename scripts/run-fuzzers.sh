@@ -59,5 +59,9 @@ for name in "${targets[@]}"; do
   fi
   printf '%-16s execs %-10s cov %-6s ft %-6s corpus %-6s %s\n' "$name" "${execs:-?}" "${cov:-?}" "${ft:-?}" \
     "$corpus" "$verdict"
+  # The finding itself, so a CI log shows it without the build folder.
+  if [ "$verdict" != ok ]; then
+    grep -m1 -A24 -E 'ERROR: |runtime error|property broken|ALARM|out-of-memory' "$dir/log" | sed 's/^/    /'
+  fi
 done
 exit $status

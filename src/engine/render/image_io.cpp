@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/render/jpeg_check.h"
+#include "engine/render/jpeg_decode.h"
 #include "engine/store/atomic_file.h"
 
-// The only place the stb image code is compiled.
+// The only place the stb image code is compiled; JPEGs go to libjpeg-turbo.
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
@@ -47,8 +46,22 @@ std::shared_ptr<Texture> DecodeImage(std::span<const uint8_t> bytes, std::string
     Log::Error("The picture " + name + " was refused: " + std::to_string(bytes.size()) + " bytes is over the limit");
     return nullptr;
   }
-  if (const char* why = CheckJpegTables(bytes)) {
-    Log::Error("The picture " + name + " was refused: " + why);
+  const auto overLimit = [&](int width, int height) {
+    Log::Error("The picture " + name + " was refused: " + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels is over the limit");
+  };
+  if (LooksLikeJpeg(bytes)) {
+    JpegDecode jpeg = DecodeJpeg(bytes, Texture::kMaxSide);
+    if (jpeg.outcome == JpegDecode::Outcome::Unreadable) {
+      Log::Error("The picture " + name + " could not be read: " + jpeg.error);
+    } else if (jpeg.outcome == JpegDecode::Outcome::TooLarge) {
+      overLimit(jpeg.width, jpeg.height);
+    } else if (jpeg.outcome == JpegDecode::Outcome::Undecodable) {
+      Log::Error("The picture " + name + " could not be decoded: " + jpeg.error);
+    } else {
+      FlipRows(jpeg.rgba, jpeg.width, jpeg.height);
+      return Texture::Create(jpeg.width, jpeg.height, jpeg.rgba);
+    }
     return nullptr;
   }
   const int length = static_cast<int>(bytes.size());
@@ -58,8 +71,7 @@ std::shared_ptr<Texture> DecodeImage(std::span<const uint8_t> bytes, std::string
     return nullptr;
   }
   if (width > Texture::kMaxSide || height > Texture::kMaxSide) {
-    Log::Error("The picture " + name + " was refused: " + std::to_string(width) + " x " + std::to_string(height) +
-               " pixels is over the limit");
+    overLimit(width, height);
     return nullptr;
   }
   stbi_uc* decoded = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);

@@ -108,8 +108,8 @@ TEST_F(Images, HostileOrBrokenPicturesGiveNoTextureAndOneErrorLine) {
   bytes.resize(bytes.size() / 2);
   const auto cut = world.dataDir() / "cut.png";
   WriteAll(cut, bytes);
-  // A JPEG whose first Huffman table counts 16 x 17 = 272 codes: the decoder has room for 256 and
-  // wrote the rest past its arrays.
+  // A JPEG whose first Huffman table counts 16 x 17 = 272 codes: there is room for 256, and the
+  // decoder used before wrote the rest past its arrays.
   auto jpeg = Jpeg(8, 8);
   const uint8_t tablesMarker[] = {0xFF, 0xC4};
   const auto table = std::search(jpeg.begin(), jpeg.end(), std::begin(tablesMarker), std::end(tablesMarker));
@@ -118,7 +118,7 @@ TEST_F(Images, HostileOrBrokenPicturesGiveNoTextureAndOneErrorLine) {
   const auto overfull = world.dataDir() / "overfull.jpg";
   WriteAll(overfull, jpeg);
   // A scan that decodes its first component with tables 2, which no segment defines: the decoder
-  // used whatever its memory held.
+  // used before read whatever its memory held.
   auto undefined = Jpeg(8, 8);
   const uint8_t scanMarker[] = {0xFF, 0xDA};
   const auto scan = std::search(undefined.begin(), undefined.end(), std::begin(scanMarker), std::end(scanMarker));
@@ -126,10 +126,11 @@ TEST_F(Images, HostileOrBrokenPicturesGiveNoTextureAndOneErrorLine) {
   scan[6] = 0x22;
   const auto undefinedTables = world.dataDir() / "undefined_tables.jpg";
   WriteAll(undefinedTables, undefined);
-  // The same behind a fill byte, which the decoder skips before the start marker.
-  jpeg.insert(jpeg.begin(), 0xFF);
-  const auto filled = world.dataDir() / "filled.jpg";
-  WriteAll(filled, jpeg);
+  // A JPEG cut off half-way: no grey lower half.
+  auto cutJpeg = Jpeg(16, 16);
+  cutJpeg.resize(cutJpeg.size() * 3 / 4);
+  const auto cutPicture = world.dataDir() / "cut.jpg";
+  WriteAll(cutPicture, cutJpeg);
   const auto text = world.dataDir() / "notes.png";
   std::ofstream(text) << "this is not a picture";
   // Reading these never ended: a FIFO no one writes to, and an endless device behind a link.
@@ -147,9 +148,9 @@ TEST_F(Images, HostileOrBrokenPicturesGiveNoTextureAndOneErrorLine) {
       {huge, "bytes is over the limit"},
       {cut, "could not be decoded"},
       {text, "could not be read"},
-      {overfull, "a Huffman table holds more than 256 codes"},
-      {filled, "a Huffman table holds more than 256 codes"},
-      {undefinedTables, "a scan uses a Huffman table the picture never defines"},
+      {overfull, "could not be read: Bogus Huffman table definition"},
+      {undefinedTables, "could not be decoded: Huffman table 0x02 was not defined"},
+      {cutPicture, "could not be decoded: Premature end of JPEG file"},
       {world.dataDir() / "missing.png", "could not be opened"},
       {fifo, "not a regular file"},
       {endless, "not a regular file"},
