@@ -108,6 +108,15 @@ TEST_F(Images, HostileOrBrokenPicturesGiveNoTextureAndOneErrorLine) {
   bytes.resize(bytes.size() / 2);
   const auto cut = world.dataDir() / "cut.png";
   WriteAll(cut, bytes);
+  // A PNG of a few hundred bytes whose data chunk claims to be 2 GiB long: the decoder made room for
+  // all of it before reading.
+  auto greedy = ReadAll(good);
+  const uint8_t dataChunk[] = {'I', 'D', 'A', 'T'};
+  const auto data = std::search(greedy.begin(), greedy.end(), std::begin(dataChunk), std::end(dataChunk));
+  ASSERT_NE(data, greedy.end());
+  std::copy_n(std::begin({0x7F, 0xFF, 0xFF, 0xF0}), 4, data - 4);
+  const auto greedyPng = world.dataDir() / "greedy.png";
+  WriteAll(greedyPng, greedy);
   // A JPEG whose first Huffman table counts 16 x 17 = 272 codes: there is room for 256, and the
   // decoder used before wrote the rest past its arrays.
   auto jpeg = Jpeg(8, 8);
@@ -146,7 +155,8 @@ TEST_F(Images, HostileOrBrokenPicturesGiveNoTextureAndOneErrorLine) {
   const Case cases[] = {
       {wide, "5000 x 1 pixels is over the limit"},
       {huge, "bytes is over the limit"},
-      {cut, "could not be decoded"},
+      {cut, "a chunk runs past the end of the file"},
+      {greedyPng, "a chunk runs past the end of the file"},
       {text, "could not be read"},
       {overfull, "could not be read: Bogus Huffman table definition"},
       {undefinedTables, "could not be decoded: Huffman table 0x02 was not defined"},
