@@ -2,11 +2,15 @@
 
 BUILD_DIR    ?= build
 SANITIZE_DIR ?= build-sanitize
+TSAN_DIR     ?= build-tsan
+FUZZ_DIR     ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS    ?= 6
 BUILD_TYPE   ?= RelWithDebInfo
 JOBS         ?= $(shell nproc)
 CMAKE_FLAGS  ?=
 
-.PHONY: deps configure build play test test-sanitize models clean
+.PHONY: deps configure build play test test-sanitize test-tsan fuzz models clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -39,6 +43,27 @@ test-sanitize: deps $(SANITIZE_DIR)/build.ninja
 # Needs Debian's blender; building and testing only read the committed files.
 models:
 	@blender --background --factory-startup --python tools/models/build_bikes.py -- assets
+# The suite and a headless demo ride under ThreadSanitizer; tests/tsan.supp names the only code let
+# off: libraries built without it that run threads of their own (the GL driver, the test web server).
+$(TSAN_DIR)/build.ninja: | deps
+	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHT_TSAN=ON $(CMAKE_FLAGS) >/dev/null
+
+test-tsan: deps $(TSAN_DIR)/build.ninja
+	@cmake --build $(TSAN_DIR) -j $(JOBS)
+	@TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
+		ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS)
+	@TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp halt_on_error=1" \
+		bash scripts/play.sh $(TSAN_DIR) --demo-without-window --data-dir $(TSAN_DIR)/ride-data \
+		--report $(TSAN_DIR)/ride-report.json
+
+# Every libFuzzer target for FUZZ_SECONDS each, FUZZ_JOBS at a time; fails on any crash.
+$(FUZZ_DIR)/build.ninja: | deps
+	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHT_FUZZ=ON \
+		$(CMAKE_FLAGS) >/dev/null
+
+fuzz: deps $(FUZZ_DIR)/build.ninja
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) bash scripts/run-fuzzers.sh $(FUZZ_DIR)
 
 clean:
-	@rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	@rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR) $(FUZZ_DIR)

@@ -5,11 +5,12 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ make pkg-config ccache
-  libsdl2-dev libglm-dev libepoxy-dev libstb-dev fonts-dejavu-core
+  libsdl2-dev libglm-dev libepoxy-dev libstb-dev libjpeg62-turbo-dev fonts-dejavu-core
   libopenal-dev libbullet-dev nlohmann-json3-dev libtinygltf-dev
   libcurl4-openssl-dev ca-certificates libsqlite3-dev libcpp-httplib-dev libssl-dev libgumbo-dev
   libnotify-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev libtsan2
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0 libgles2
 )
 

@@ -39,6 +39,8 @@ class VungleSdk : public engine::EngineService {
   void LoadAd(const std::string& placement);
   // Plays an available ad; otherwise finished without a completed view.
   void PlayAd(const std::string& placement);
+  // The SDK's own pause, apart from the engine's pause notice (which stays visible beside it).
+  using EngineService::OnPause;
   void OnPause();
   void OnResume();
   bool paused() const { return paused_; }

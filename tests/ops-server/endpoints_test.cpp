@@ -1,10 +1,10 @@
 // What the game gets from each endpoint of a freshly started server.
 
-#include <stb/stb_image.h>
-
 #include <ctime>
 #include <regex>
+#include <span>
 
+#include "engine/render/image_io.h"
 #include "framework/server_data_records.h"
 #include "ops-server/publisher_games.h"
 #include "ops_server_fixture.h"
@@ -104,20 +104,19 @@ TEST_F(OpsServerTest, HouseAdPicturesAreJpegsInBothOrientations) {
     ASSERT_TRUE(result) << c.path;
     EXPECT_EQ(result->status, 200) << c.path;
     EXPECT_EQ(result->get_header_value("Content-Type"), "image/jpeg");
-    int width = 0, height = 0, channels = 0;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(result->body.data());
-    unsigned char* pixels =
-        stbi_load_from_memory(bytes, static_cast<int>(result->body.size()), &width, &height, &channels, 3);
-    ASSERT_NE(pixels, nullptr) << c.path << " does not decode";
+    const auto* bytes = reinterpret_cast<const uint8_t*>(result->body.data());
+    const auto picture = engine::DecodeImage(std::span(bytes, result->body.size()), c.path);
+    ASSERT_NE(picture, nullptr) << c.path << " does not decode";
+    const int width = picture->width(), height = picture->height();
     EXPECT_EQ(width, c.width);
     EXPECT_EQ(height, c.height);
-    // A poster, not a flat fill: the top (night sky) is darker than the sun above the horizon.
+    // A poster, not a flat fill: the top (night sky) is darker than the sun above the horizon. The
+    // texture's rows run bottom to top.
     const auto brightness = [&](int x, int y) {
-      const unsigned char* p = pixels + (static_cast<std::size_t>(y) * width + x) * 3;
+      const uint8_t* p = picture->pixels().data() + (static_cast<std::size_t>(height - 1 - y) * width + x) * 4;
       return p[0] + p[1] + p[2];
     };
     EXPECT_LT(brightness(width / 10, 2), brightness(width / 2, height / 2)) << c.path;
-    stbi_image_free(pixels);
   }
 }
 

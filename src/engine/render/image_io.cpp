@@ -1,15 +1,16 @@
 #include "engine/render/image_io.h"
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/jpeg_decode.h"
 #include "engine/store/atomic_file.h"
 
-// The only place the stb image code is compiled.
+// The only place the stb image code is compiled; JPEGs go to libjpeg-turbo.
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
@@ -32,6 +33,25 @@ void FlipRows(std::vector<uint8_t>& rgba, int width, int height) {
   }
 }
 
+// The PNG decoder makes room for a data chunk as long as its header says before it reads a byte of
+// it, so a few bytes that claim a chunk of 2 GiB cost 2 GiB. True when every chunk up to the end
+// marker lies inside the file (or the bytes are not a PNG, which the decoder refuses itself).
+bool PngChunksFit(std::span<const uint8_t> bytes) {
+  constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < sizeof kSignature || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin())) {
+    return true;
+  }
+  for (size_t at = sizeof kSignature; at + 8 <= bytes.size();) {
+    const uint64_t length =
+        (uint64_t{bytes[at]} << 24) | (uint64_t{bytes[at + 1]} << 16) | (uint64_t{bytes[at + 2]} << 8) | bytes[at + 3];
+    // The chunk's data and its checksum.
+    if (length + 4 > bytes.size() - at - 8) return false;
+    if (std::equal(bytes.begin() + at + 4, bytes.begin() + at + 8, "IEND")) return true;
+    at += 12 + length;
+  }
+  return true;
+}
+
 void AppendBytes(void* context, void* data, int size) {
   auto* out = static_cast<std::vector<uint8_t>*>(context);
   const auto* bytes = static_cast<const uint8_t*>(data);
@@ -46,6 +66,28 @@ std::shared_ptr<Texture> DecodeImage(std::span<const uint8_t> bytes, std::string
     Log::Error("The picture " + name + " was refused: " + std::to_string(bytes.size()) + " bytes is over the limit");
     return nullptr;
   }
+  const auto overLimit = [&](int width, int height) {
+    Log::Error("The picture " + name + " was refused: " + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels is over the limit");
+  };
+  if (LooksLikeJpeg(bytes)) {
+    JpegDecode jpeg = DecodeJpeg(bytes, Texture::kMaxSide);
+    if (jpeg.outcome == JpegDecode::Outcome::Unreadable) {
+      Log::Error("The picture " + name + " could not be read: " + jpeg.error);
+    } else if (jpeg.outcome == JpegDecode::Outcome::TooLarge) {
+      overLimit(jpeg.width, jpeg.height);
+    } else if (jpeg.outcome == JpegDecode::Outcome::Undecodable) {
+      Log::Error("The picture " + name + " could not be decoded: " + jpeg.error);
+    } else {
+      FlipRows(jpeg.rgba, jpeg.width, jpeg.height);
+      return Texture::Create(jpeg.width, jpeg.height, jpeg.rgba);
+    }
+    return nullptr;
+  }
+  if (!PngChunksFit(bytes)) {
+    Log::Error("The picture " + name + " was refused: a chunk runs past the end of the file");
+    return nullptr;
+  }
   const int length = static_cast<int>(bytes.size());
   int width = 0, height = 0, channels = 0;
   if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) {
@@ -53,8 +95,7 @@ std::shared_ptr<Texture> DecodeImage(std::span<const uint8_t> bytes, std::string
     return nullptr;
   }
   if (width > Texture::kMaxSide || height > Texture::kMaxSide) {
-    Log::Error("The picture " + name + " was refused: " + std::to_string(width) + " x " + std::to_string(height) +
-               " pixels is over the limit");
+    overLimit(width, height);
     return nullptr;
   }
   stbi_uc* decoded = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);

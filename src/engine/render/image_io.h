@@ -1,5 +1,6 @@
 #pragma once
-// Pictures in and out: PNG and JPEG decoding into textures, PNG writing for screenshots.
+// Pictures in and out: PNG (stb) and JPEG (libjpeg-turbo) decoding into textures, PNG writing for
+// screenshots.
 //
 // Decoding refuses what could exhaust memory before it allocates: files over kMaxImageFileBytes
 // and pictures whose header claims a side over Texture::kMaxSide. A refused or broken picture gives

@@ -1,9 +1,12 @@
 #include "engine/text/font_check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -41,8 +44,14 @@ class Bytes {
 
 class GlyphChecker {
  public:
-  GlyphChecker(Bytes loca, Bytes glyf, bool longOffsets, int glyphs)
-      : loca_(loca), glyf_(glyf), long_(longOffsets), points_(static_cast<size_t>(glyphs), kUnchecked) {}
+  // `maxCoordinate`: the farthest a glyph's box may reach from the origin, in font units.
+  GlyphChecker(Bytes loca, Bytes glyf, bool longOffsets, int glyphs, int maxCoordinate)
+      : loca_(loca),
+        glyf_(glyf),
+        long_(longOffsets),
+        maxCoordinate_(maxCoordinate),
+        points_(static_cast<size_t>(glyphs), kUnchecked),
+        extents_(static_cast<size_t>(glyphs), 0.0) {}
 
   const char* CheckAll() {
     if (!loca_.Has(0, (uint64_t(points_.size()) + 1) * (long_ ? 4 : 2))) return "the glyph-offset table is cut off";
@@ -71,17 +80,29 @@ class GlyphChecker {
       const Bytes glyph = glyf_.Sub(start, end - start);
       if (!glyph.Has(0, 10)) {
         why = "a glyph header is cut off";
+      } else if (!BoxFits(glyph)) {
+        why = "a glyph's box reaches far outside the em";
       } else if (glyph.S16(0) >= 0) {
-        why = Simple(glyph, points);
+        why = Simple(glyph, points, extents_[g]);
       } else {
-        why = Composite(glyph, depth, points);
+        why = Composite(glyph, depth, points, extents_[g]);
       }
     }
     points_[g] = points;
     return why;
   }
 
-  static const char* Simple(const Bytes& glyph, uint64_t& points) {
+  // The rasteriser sizes a glyph's bitmap from the box in its header.
+  bool BoxFits(const Bytes& glyph) const {
+    for (size_t at = 2; at < 10; at += 2) {
+      if (std::abs(int{glyph.S16(at)}) > maxCoordinate_) return false;
+    }
+    return true;
+  }
+
+  // `extent`: the largest distance of a point from the origin along either axis, as the rasteriser
+  // decodes the points (each coordinate kept to 16 bits).
+  static const char* Simple(const Bytes& glyph, uint64_t& points, double& extent) {
     const size_t contours = static_cast<size_t>(glyph.S16(0));
     if (contours == 0) return nullptr;
     size_t at = 10;
@@ -112,6 +133,19 @@ class GlyphChecker {
       coordinates += (flag & 4) ? 1 : (flag & 32) ? 0 : 2;
     }
     if (!glyph.Has(at, coordinates)) return "a glyph's coordinates are cut off";
+    for (const auto& [shortBit, sameBit] : {std::pair{2, 16}, std::pair{4, 32}}) {
+      int64_t position = 0;
+      for (const uint8_t flag : flags) {
+        if (flag & shortBit) {
+          const int delta = glyph.U8(at++);
+          position += (flag & sameBit) ? delta : -delta;
+        } else if (!(flag & sameBit)) {
+          position += glyph.S16(at);
+          at += 2;
+        }
+        extent = std::max(extent, std::abs(static_cast<double>(static_cast<int16_t>(position))));
+      }
+    }
     // A last contour of one off-curve point makes the rasteriser look one point past the glyph.
     const bool lastAlone = contours == 1 ? count == 1 : glyph.U16(10 + (contours - 2) * 2) + 2u == count;
     if (lastAlone && !(flags.back() & 1)) return "a glyph ends in a lone off-curve point";
@@ -119,7 +153,9 @@ class GlyphChecker {
     return nullptr;
   }
 
-  const char* Composite(const Bytes& glyph, int depth, uint64_t& points) {
+  // `extent` as for a simple glyph, after each part's placement: the rasteriser stores the placed
+  // points in 16 bits, and a part placed beyond that range does not fit them.
+  const char* Composite(const Bytes& glyph, int depth, uint64_t& points, double& extent) {
     if (depth >= kMaxComponentDepth) return "composite glyphs nest too deep";
     size_t at = 10;
     for (bool more = true; more;) {
@@ -129,11 +165,15 @@ class GlyphChecker {
       at += 4;
       // Placing a part by matching point numbers is not drawn by the rasteriser (it stops on it).
       if (!(flags & 2)) return "a composite glyph places a part by point numbers";
+      const size_t placement = at;
       at += (flags & 1) ? 4 : 2;
       at += (flags & 8) ? 2 : (flags & 64) ? 4 : (flags & 128) ? 8 : 0;
       if (!glyph.Has(0, at)) return "a composite glyph is cut off";
       if (part >= points_.size()) return "a composite glyph names a glyph the font does not have";
       if (const char* why = Check(part, depth + 1)) return why;
+      if (!PlacedWithin16Bits(glyph, flags, placement, extents_[part], extent)) {
+        return "a composite glyph places a part out of range";
+      }
       points += points_[part];
       if (points > kMaxGlyphPoints) return "a composite glyph has too many points";
       more = flags & 32;
@@ -141,10 +181,42 @@ class GlyphChecker {
     return nullptr;
   }
 
+  // The part's points, up to `partExtent` from the origin, moved and scaled as the rasteriser does
+  // it; false when they may leave 16 bits. Widens `extent` to what the part reaches.
+  static bool PlacedWithin16Bits(const Bytes& glyph, uint16_t flags, size_t at, double partExtent, double& extent) {
+    double offset[2];
+    if (flags & 1) {
+      offset[0] = glyph.S16(at), offset[1] = glyph.S16(at + 2);
+      at += 4;
+    } else {
+      offset[0] = static_cast<int8_t>(glyph.U8(at)), offset[1] = static_cast<int8_t>(glyph.U8(at + 1));
+      at += 2;
+    }
+    const auto f2dot14 = [&](size_t i) { return glyph.S16(at + i * 2) / 16384.0; };
+    double m[4] = {1, 0, 0, 1};
+    if (flags & 8) {
+      m[0] = m[3] = f2dot14(0);
+    } else if (flags & 64) {
+      m[0] = f2dot14(0), m[3] = f2dot14(1);
+    } else if (flags & 128) {
+      m[0] = f2dot14(0), m[1] = f2dot14(1), m[2] = f2dot14(2), m[3] = f2dot14(3);
+    }
+    const double scale[2] = {std::hypot(m[0], m[1]), std::hypot(m[2], m[3])};
+    for (int axis = 0; axis < 2; ++axis) {
+      const double reach =
+          scale[axis] * ((std::abs(m[axis]) + std::abs(m[axis + 2])) * partExtent + std::abs(offset[axis]));
+      if (reach > 32767.0) return false;
+      extent = std::max(extent, reach);
+    }
+    return true;
+  }
+
   Bytes loca_;
   Bytes glyf_;
   bool long_;
+  int maxCoordinate_;
   std::vector<uint64_t> points_;  // per glyph, with its parts; or one of the two marks
+  std::vector<double> extents_;   // per checked glyph
 };
 
 const char* CheckCharacterMap(const Bytes& cmap) {
@@ -305,8 +377,9 @@ const char* CheckFontData(std::span<const unsigned char> data) {
   const size_t tables = b.U16(4);
   if (tables == 0 || !b.Has(12, tables * 16)) return "table directory cut off";
   Table head, hhea, hmtx, maxp, loca, glyf, cmap, kern, gpos;
-  const std::pair<const char*, Table*> wanted[] = {{"head", &head}, {"hhea", &hhea}, {"hmtx", &hmtx}, {"maxp", &maxp},
-                                                   {"loca", &loca}, {"glyf", &glyf}, {"cmap", &cmap}, {"kern", &kern}, {"GPOS", &gpos}};
+  const std::pair<const char*, Table*> wanted[] = {{"head", &head}, {"hhea", &hhea}, {"hmtx", &hmtx},
+                                                   {"maxp", &maxp}, {"loca", &loca}, {"glyf", &glyf},
+                                                   {"cmap", &cmap}, {"kern", &kern}, {"GPOS", &gpos}};
   for (size_t i = 0; i < tables; ++i) {
     const size_t record = 12 + i * 16;
     const Table table{b.U32(record + 8), b.U32(record + 12), true};
@@ -323,6 +396,9 @@ const char* CheckFontData(std::span<const unsigned char> data) {
   const Bytes headBytes(data, head), hheaBytes(data, hhea), maxpBytes(data, maxp);
   const int glyphs = maxpBytes.U16(4);
   if (glyphs == 0) return "the font has no glyphs";
+  // The rasteriser divides by the em size; the format allows 16 to 16384 units.
+  const int unitsPerEm = headBytes.U16(18);
+  if (unitsPerEm < 16 || unitsPerEm > 16384) return "the font's em size is out of range";
   const int16_t locaFormat = headBytes.S16(50);
   if (locaFormat != 0 && locaFormat != 1) return "the glyph-offset table has an unknown format";
 
@@ -331,7 +407,9 @@ const char* CheckFontData(std::span<const unsigned char> data) {
   if (!Bytes(data, hmtx).Has(0, longMetrics * 4 + (static_cast<size_t>(glyphs) - longMetrics) * 2)) {
     return "the glyph metrics are cut off";
   }
-  GlyphChecker checker(Bytes(data, loca), Bytes(data, glyf), locaFormat == 1, glyphs);
+  // Real glyphs stay within a few ems of the origin; 16 keeps a damaged box from asking for a bitmap
+  // of gigabytes at the largest atlas size.
+  GlyphChecker checker(Bytes(data, loca), Bytes(data, glyf), locaFormat == 1, glyphs, 16 * unitsPerEm);
   if (const char* why = checker.CheckAll()) return why;
   if (const char* why = CheckCharacterMap(Bytes(data, cmap))) return why;
   if (kern.present) {

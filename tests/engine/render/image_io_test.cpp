@@ -6,6 +6,7 @@
 #include <stb/stb_image_write.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "support/test_world.h"
@@ -25,6 +26,24 @@ class Images : public ::testing::Test {
       }
     }
     return rgba;
+  }
+
+  // The pattern as a JPEG. Upside down on purpose: the encoder takes rows top to bottom.
+  static std::vector<uint8_t> Jpeg(int width, int height) {
+    std::vector<uint8_t> jpeg;
+    const auto pixels = Pattern(width, height);
+    stbi_write_jpg_to_func(
+        [](void* context, void* data, int size) {
+          auto* out = static_cast<std::vector<uint8_t>*>(context);
+          out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+        },
+        &jpeg, width, height, 4, pixels.data(), 100);
+    return jpeg;
+  }
+
+  static void WriteAll(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
 
   static std::vector<uint8_t> ReadAll(const std::filesystem::path& file) {
@@ -47,17 +66,26 @@ TEST_F(Images, PngWrittenThenLoadedKeepsEveryPixelTheRightWayUp) {
   EXPECT_EQ(texture->pixels(), pixels);
 }
 
+// Legal, if rare: an empty data chunk first. The decoder then copies nothing to a buffer it has not
+// made yet, which the sanitizer builds must let pass.
+TEST_F(Images, PngWithAnEmptyFirstDataChunkDecodes) {
+  const auto file = world.dataDir() / "picture.png";
+  const auto pixels = Pattern(3, 2);
+  ASSERT_TRUE(WritePng(file, 3, 2, pixels));
+  auto png = ReadAll(file);
+  const uint8_t dataChunk[] = {'I', 'D', 'A', 'T'};
+  const auto data = std::search(png.begin(), png.end(), std::begin(dataChunk), std::end(dataChunk));
+  ASSERT_NE(data, png.end());
+  // Length 0, the type, and the checksum of the type alone.
+  const uint8_t empty[] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+  png.insert(data - 4, std::begin(empty), std::end(empty));
+  const auto texture = DecodeImage(png, "a download");
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->pixels(), pixels);
+}
+
 TEST_F(Images, JpegFromMemoryDecodes) {
-  std::vector<uint8_t> jpeg;
-  const auto pixels = Pattern(4, 4);
-  // Upside down on purpose: the encoder takes rows top to bottom.
-  stbi_write_jpg_to_func(
-      [](void* context, void* data, int size) {
-        auto* out = static_cast<std::vector<uint8_t>*>(context);
-        out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-      },
-      &jpeg, 4, 4, 4, pixels.data(), 100);
-  const auto texture = DecodeImage(jpeg, "a download");
+  const auto texture = DecodeImage(Jpeg(4, 4), "a download");
   ASSERT_NE(texture, nullptr);
   EXPECT_EQ(texture->width(), 4);
   // The encoder's first row (y = 0 of the pattern) is the picture's top row.
@@ -79,8 +107,39 @@ TEST_F(Images, HostileOrBrokenPicturesGiveNoTextureAndOneErrorLine) {
   auto bytes = ReadAll(good);
   bytes.resize(bytes.size() / 2);
   const auto cut = world.dataDir() / "cut.png";
-  std::ofstream(cut, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  WriteAll(cut, bytes);
+  // A PNG of a few hundred bytes whose data chunk claims to be 2 GiB long: the decoder made room for
+  // all of it before reading.
+  auto greedy = ReadAll(good);
+  const uint8_t dataChunk[] = {'I', 'D', 'A', 'T'};
+  const auto data = std::search(greedy.begin(), greedy.end(), std::begin(dataChunk), std::end(dataChunk));
+  ASSERT_NE(data, greedy.end());
+  std::copy_n(std::begin({0x7F, 0xFF, 0xFF, 0xF0}), 4, data - 4);
+  const auto greedyPng = world.dataDir() / "greedy.png";
+  WriteAll(greedyPng, greedy);
+  // A JPEG whose first Huffman table counts 16 x 17 = 272 codes: there is room for 256, and the
+  // decoder used before wrote the rest past its arrays.
+  auto jpeg = Jpeg(8, 8);
+  const uint8_t tablesMarker[] = {0xFF, 0xC4};
+  const auto table = std::search(jpeg.begin(), jpeg.end(), std::begin(tablesMarker), std::end(tablesMarker));
+  ASSERT_NE(table, jpeg.end());
+  std::fill(table + 5, table + 21, 17);
+  const auto overfull = world.dataDir() / "overfull.jpg";
+  WriteAll(overfull, jpeg);
+  // A scan that decodes its first component with tables 2, which no segment defines: the decoder
+  // used before read whatever its memory held.
+  auto undefined = Jpeg(8, 8);
+  const uint8_t scanMarker[] = {0xFF, 0xDA};
+  const auto scan = std::search(undefined.begin(), undefined.end(), std::begin(scanMarker), std::end(scanMarker));
+  ASSERT_NE(scan, undefined.end());
+  scan[6] = 0x22;
+  const auto undefinedTables = world.dataDir() / "undefined_tables.jpg";
+  WriteAll(undefinedTables, undefined);
+  // A JPEG cut off half-way: no grey lower half.
+  auto cutJpeg = Jpeg(16, 16);
+  cutJpeg.resize(cutJpeg.size() * 3 / 4);
+  const auto cutPicture = world.dataDir() / "cut.jpg";
+  WriteAll(cutPicture, cutJpeg);
   const auto text = world.dataDir() / "notes.png";
   std::ofstream(text) << "this is not a picture";
   // Reading these never ended: a FIFO no one writes to, and an endless device behind a link.
@@ -96,8 +155,12 @@ TEST_F(Images, HostileOrBrokenPicturesGiveNoTextureAndOneErrorLine) {
   const Case cases[] = {
       {wide, "5000 x 1 pixels is over the limit"},
       {huge, "bytes is over the limit"},
-      {cut, "could not be decoded"},
+      {cut, "a chunk runs past the end of the file"},
+      {greedyPng, "a chunk runs past the end of the file"},
       {text, "could not be read"},
+      {overfull, "could not be read: Bogus Huffman table definition"},
+      {undefinedTables, "could not be decoded: Huffman table 0x02 was not defined"},
+      {cutPicture, "could not be decoded: Premature end of JPEG file"},
       {world.dataDir() / "missing.png", "could not be opened"},
       {fifo, "not a regular file"},
       {endless, "not a regular file"},

@@ -142,9 +142,25 @@ TEST_F(FontCheckTest, EachKindOfDamageIsRefused) {
          f.Set16(at, f.U16(at) & ~2u);
        },
        {composite}},
+      {"composite placing its accent past the coordinates' range",
+       [&](FontBytes& f) {
+         // Á: the letter, then the accent, moved by two words.
+         const size_t first = f.GlyphStart(composite) + 10;
+         const size_t accent = first + 4 + ((f.U16(first) & 1) ? 4 : 2);
+         ASSERT_TRUE(f.U16(accent) & 1);
+         f.Set16(accent + 4, 0x7FFF);
+       },
+       {composite}},
       {"no long metrics", [](FontBytes& f) { f.Set16(f.Table("hhea").offset + 34, 0); }, {}},
       {"metrics cut off", [](FontBytes& f) { f.Set32(f.Record("hmtx") + 12, 100); }, {}},
       {"more glyphs than the tables hold", [](FontBytes& f) { f.Set16(f.Table("maxp").offset + 4, 0xFFFF); }, {}},
+      {"em size of zero", [](FontBytes& f) { f.Set16(f.Table("head").offset + 18, 0); }, {}},
+      {"glyph box of hundreds of ems",
+       [&](FontBytes& f) {
+         f.Set16(f.Table("head").offset + 18, 64);
+         f.Set16(f.GlyphStart(a) + 6, 0x7FFF);
+       },
+       {a}},
       {"unknown glyph-offset format", [](FontBytes& f) { f.Set16(f.Table("head").offset + 50, 5); }, {}},
       {"header cut off", [](FontBytes& f) { f.Set32(f.Record("hhea") + 12, 20); }, {}},
       {"character map of an unreadable kind",
