@@ -49,9 +49,11 @@ struct BikeTuning {
   // What the keyboard's and the tilt's steering commands are multiplied by, so that the full
   // keyboard axis at the default steering speed (14) asks about what a held steer button asks.
   float steerScale = 0.026f;
+  // The engine's sound, one of the names in content/bike_voice.h.
+  std::string voice = "commuter";
   HT_RECORD(name, price, primaryColor, secondaryColor, riderColor, wheelRadius, wheelBase, tankLength, seatHeight,
             handlebarHeight, fairing, moveSpeed, Boost, mass, drag, leanValue, leanSpeed, steerButtonInput, totalGears,
-            nextGearSpeed, PitchMin, PitchMax, steerScale)
+            nextGearSpeed, PitchMin, PitchMax, steerScale, voice)
 };
 
 struct BikeTable {
