@@ -23,10 +23,11 @@ float Db(float amplitude) { return amplitude > 0.0f ? 20.0f * std::log10(amplitu
 
 void Row(const std::string& name, const std::shared_ptr<engine::AudioClip>& clip, bool loops) {
   const engine::SoundFigures f = engine::SoundFigures::Measure(clip->samples(), clip->frequency());
-  std::printf("%-14s %6.2f s  peak %5.3f  rms %5.3f (%6.1f dBFS)  crest %5.1f dB  clipped %d  seam %s  f0 %7.1f Hz  "
-              "centroid %7.1f Hz\n",
-              name.c_str(), clip->length(), f.peak, f.rms, Db(f.rms), Db(f.peak) - Db(f.rms), f.clipped,
-              loops ? (f.seamBend <= 1.0f ? "clean" : "CLICK") : "  -  ", f.fundamentalHz, f.centroidHz);
+  std::printf(
+      "%-14s %6.2f s  peak %5.3f  rms %5.3f (%6.1f dBFS)  crest %5.1f dB  clipped %d  seam %s  f0 %7.1f Hz  "
+      "centroid %7.1f Hz\n",
+      name.c_str(), clip->length(), f.peak, f.rms, Db(f.rms), Db(f.peak) - Db(f.rms), f.clipped,
+      loops ? (f.seamBend <= 1.0f ? "clean" : "CLICK") : "  -  ", f.fundamentalHz, f.centroidHz);
 }
 
 }  // namespace
@@ -40,8 +41,8 @@ int main() {
   for (const content::BikeTuning& bike : content::DefaultBikeTunings()) {
     const auto clip = content::BikeEngineSound(bike.voice);
     const float f0 = engine::SoundFigures::Measure(clip->samples(), clip->frequency()).fundamentalHz;
-    std::printf("%-14s %-11s idle %6.1f Hz  top %6.1f Hz\n", bike.name.c_str(), bike.voice.c_str(),
-                f0 * bike.PitchMin, f0 * bike.PitchMax);
+    std::printf("%-14s %-11s idle %6.1f Hz  top %6.1f Hz\n", bike.name.c_str(), bike.voice.c_str(), f0 * bike.PitchMin,
+                f0 * bike.PitchMax);
   }
   std::printf("\nOther sounds:\n");
   Row("Wind", engine::RideSynth::WindLoop(), true);

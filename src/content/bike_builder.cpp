@@ -445,8 +445,8 @@ std::vector<engine::Prefab> BikePrefabs(const std::vector<BikeTuning>& table) {
 engine::Prefab ShowroomBike(engine::Prefab rideBike) {
   return [rideBike] {
     GameObject* bike = rideBike();
-    DisableAll<ride::BikeController, ride::CollisionController, ride::VehicleAudio, ride::SpeedNoise, ride::WheelRotator, ride::Wheelie,
-               ride::CameraLean, ride::SteeringWheelLean, ride::Needle>(bike);
+    DisableAll<ride::BikeController, ride::CollisionController, ride::VehicleAudio, ride::SpeedNoise,
+               ride::WheelRotator, ride::Wheelie, ride::CameraLean, ride::SteeringWheelLean, ride::Needle>(bike);
     if (auto* body = bike->GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
     return bike;
   };

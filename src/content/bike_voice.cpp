@@ -44,8 +44,8 @@ const std::vector<NamedVoice>& BikeVoices() {
       // A triple: three even firings a cycle, a growl between a twin and a four.
       {"roadster", Voice({0.0f, 240.0f, 480.0f}, 60.0f, 300.0f, 0.7f, 0.5f, 0.3f, 0.15f, 0.05f, 0.2f)},
       // A six: smooth and unhurried.
-      {"tourer", Voice({0.0f, 120.0f, 240.0f, 360.0f, 480.0f, 600.0f}, 40.0f, 300.0f, 0.6f, 1.0f, 0.15f, 0.08f, 0.03f,
-                       0.25f)},
+      {"tourer",
+       Voice({0.0f, 120.0f, 240.0f, 360.0f, 480.0f, 600.0f}, 40.0f, 300.0f, 0.6f, 1.0f, 0.15f, 0.08f, 0.03f, 0.25f)},
       // Inline fours, each revving higher and screaming harder than the last.
       {"sport", Voice({0.0f, 180.0f, 360.0f, 540.0f}, 75.0f, 450.0f, 0.5f, 1.0f, 0.5f, 0.12f, 0.03f, 0.3f)},
       {"superbike", Voice({0.0f, 180.0f, 360.0f, 540.0f}, 85.0f, 520.0f, 0.5f, 1.0f, 0.6f, 0.12f, 0.03f, 0.3f)},

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/store/player_prefs.h"
 #include "ride/bike_controller.h"
-#include "ride/vehicle_audio.h"
 
 namespace ride {
 
@@ -21,7 +21,6 @@ float Share(float value, float from, float to) {
 
 void SpeedNoise::Start() {
   bike_ = GetComponent<BikeController>();
-  engine_ = GetComponent<VehicleAudio>();
   if (!bike_) engine::Log::Error("SpeedNoise: no BikeController on the bike, the wind and tyres stay silent");
   fxVolume_ = std::max(0.0f, engine::PlayerPrefs::GetFloat("FXVolume", 0.0f));
   windSource = Loop(windClip);
@@ -51,11 +50,11 @@ float SpeedNoise::TyreLevel(float speed) const {
 }
 
 void SpeedNoise::Update() {
-  const bool riding = bike_ && bike_->enabled();
-  // The crash and the pause menu set the engine source's volume to 0.
-  const bool engineHeard = !engine_ || !engine_->engineSource || engine_->engineSource->volume() > 0.0f;
+  // A crash switches the controller off (its speed then stays at the last reading); the pause
+  // stops time.
+  const bool riding = bike_ && bike_->enabled() && engine::Time::timeScale() > 0.0f;
   const float speed = riding ? bike_->currentSpeed : 0.0f;
-  const float gain = riding && engineHeard ? fxVolume_ : 0.0f;
+  const float gain = riding ? fxVolume_ : 0.0f;
   const float windShare = Share(std::fabs(speed), 0.0f, windFullSpeed);
   if (windSource) {
     windSource->SetVolume(gain * WindLevel(speed));

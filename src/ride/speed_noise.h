@@ -1,8 +1,7 @@
 #pragma once
 // What the rider hears besides the engine: wind that rises with speed and the tyres' roar, which
-// joins once the bike is rolling briskly. Both follow the engine into silence: a crash stops the
-// bike's controller and the crash and the pause menu mute the engine source, and the wind and
-// tyres go quiet with it.
+// joins once the bike is rolling briskly. Both fall silent while the bike is down after a crash
+// (its controller is off) and while the game is paused (time stands still), as the engine does.
 
 #include <memory>
 
@@ -13,7 +12,6 @@
 namespace ride {
 
 class BikeController;
-class VehicleAudio;
 
 class SpeedNoise : public engine::Component {
  public:
@@ -40,7 +38,6 @@ class SpeedNoise : public engine::Component {
   engine::Ref<engine::AudioSource> Loop(const std::shared_ptr<engine::AudioClip>& clip);
 
   engine::Ref<BikeController> bike_;
-  engine::Ref<VehicleAudio> engine_;
   float fxVolume_ = 0.0f;
 };
 

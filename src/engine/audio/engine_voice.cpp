@@ -109,8 +109,8 @@ std::vector<float> MakeEngineVoice(const EngineVoice& voice) {
         const float ringing = std::sin(kTwoPi * voice.exhaustHz * t) * decay;
         const float overtone = std::sin(kTwoPi * screamHz * t) * std::exp(-2.0f * t / ringSeconds);
         const float noise = grit.Next() * std::exp(-t / (0.4f * ringSeconds));
-        loop.Add(start + i, level * (voice.thump * push * push + attack * (ringing + voice.scream * overtone +
-                                                                           voice.rasp * noise)));
+        loop.Add(start + i, level * (voice.thump * push * push +
+                                     attack * (ringing + voice.scream * overtone + voice.rasp * noise)));
       }
     }
   }

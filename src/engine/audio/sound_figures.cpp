@@ -1,10 +1,10 @@
 #include "engine/audio/sound_figures.h"
 
+#include <fftw3.h>
+
 #include <algorithm>
 #include <cmath>
 #include <mutex>
-
-#include <fftw3.h>
 
 namespace engine {
 
