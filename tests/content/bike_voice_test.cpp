@@ -12,6 +12,7 @@
 
 #include "content/bike_builder.h"
 #include "content/bike_tuning.h"
+#include "engine/audio/engine_voice.h"
 #include "engine/audio/sound_figures.h"
 #include "engine/audio/synth.h"
 #include "ride/speed_noise.h"
@@ -76,7 +77,9 @@ TEST(BikeVoices, IdleNotesAreDistinctAndRiseFromTheDeepestToTheHighest) {
     // (pitch only stretches the loop).
     EXPECT_EQ(f.clipped, 0) << bike.voice;
     EXPECT_LE(f.peak, engine::Synth::kPeak + 1e-4f) << bike.voice;
-    EXPECT_GT(f.rms, 0.2f) << bike.voice;
+    // Changing bikes does not change the volume: every engine within 1 dB of the shared level.
+    EXPECT_GE(f.rms, engine::RideSynth::kEngineRms * 0.891f) << bike.voice;
+    EXPECT_LE(f.rms, engine::RideSynth::kEngineRms * 1.001f) << bike.voice;
     EXPECT_LE(f.seamBend, 1.0f) << bike.voice;
   }
 }

@@ -122,7 +122,16 @@ std::vector<float> MakeEngineVoice(const EngineVoice& voice) {
     const float breath = 0.6f + 0.4f * std::sin(kTwoPi * phase * static_cast<float>(voice.cylinders()));
     out[i] += voice.intake * roar[i] * breath;
   }
-  return synth::Normalise(WithoutOffset(std::move(out)), Synth::kPeak);
+  // Peaking at the shared peak, a smooth six would play louder than a lumpy single; the louder ones
+  // come down to one RMS, so changing bikes does not change the volume.
+  std::vector<float> voiced = synth::Normalise(WithoutOffset(std::move(out)), Synth::kPeak);
+  double energy = 0.0;
+  for (float v : voiced) energy += static_cast<double>(v) * v;
+  const float rms = static_cast<float>(std::sqrt(energy / static_cast<double>(voiced.size())));
+  if (rms > RideSynth::kEngineRms) {
+    for (float& v : voiced) v *= RideSynth::kEngineRms / rms;
+  }
+  return voiced;
 }
 
 std::vector<float> MakeWind() {

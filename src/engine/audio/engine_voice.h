@@ -45,8 +45,11 @@ struct EngineVoice {
 // first played or read. The loops hold whole cycles, so their ends meet.
 class RideSynth {
  public:
-  // About half a second of the engine at one steady speed. An invalid voice logs one error line
-  // and sounds as the default voice.
+  // Engine loops louder than this (in RMS, of full scale) are turned down to it.
+  static constexpr float kEngineRms = 0.28f;
+
+  // About half a second of the engine at one steady speed, at most kEngineRms loud. An invalid
+  // voice logs one error line and sounds as the default voice.
   static std::shared_ptr<AudioClip> EngineVoiceLoop(const EngineVoice& voice, const std::string& name);
   // Air rushing past a rider: broadband noise with slow gusts, two seconds.
   static std::shared_ptr<AudioClip> WindLoop();
