@@ -16,15 +16,15 @@
 #include "content/bike_tuning.h"
 #include "content/bike_voice.h"
 #include "engine/audio/engine_voice.h"
-#include "engine/audio/sound_figures.h"
 #include "engine/audio/synth.h"
+#include "support/sound_figures.h"
 
 namespace {
 
 float Db(float amplitude) { return amplitude > 0.0f ? 20.0f * std::log10(amplitude) : -INFINITY; }
 
 void Row(const std::string& name, const std::shared_ptr<engine::AudioClip>& clip, bool loops) {
-  const engine::SoundFigures f = engine::SoundFigures::Measure(clip->samples(), clip->frequency());
+  const testing_support::SoundFigures f = testing_support::SoundFigures::Measure(clip->samples(), clip->frequency());
   std::printf(
       "%-14s %6.2f s  peak %5.3f  rms %5.3f (%6.1f dBFS)  crest %5.1f dB  clipped %d  seam %s  f0 %7.1f Hz  "
       "centroid %7.1f Hz\n",
@@ -36,7 +36,8 @@ void Row(const std::string& name, const std::shared_ptr<engine::AudioClip>& clip
 
 // Share of the power below `hz`: the thump's weight.
 float PowerBelow(const std::shared_ptr<engine::AudioClip>& clip, float hz) {
-  const std::vector<float> spectrum = engine::SoundFigures::LoopSpectrum(clip->samples(), clip->frequency(), 4000.0f);
+  const std::vector<float> spectrum =
+      testing_support::SoundFigures::LoopSpectrum(clip->samples(), clip->frequency(), 4000.0f);
   const float binHz = static_cast<float>(clip->frequency()) / static_cast<float>(clip->frameCount());
   double below = 0.0, total = 0.0;
   for (size_t k = 1; k < spectrum.size(); ++k) {
@@ -61,7 +62,7 @@ int main() {
   std::printf("\nBikes, engine line at idle and at the top of the revs:\n");
   for (const content::BikeTuning& bike : content::DefaultBikeTunings()) {
     const auto clip = content::BikeEngineSound(bike.voice);
-    const float f0 = engine::SoundFigures::Measure(clip->samples(), clip->frequency()).fundamentalHz;
+    const float f0 = testing_support::SoundFigures::Measure(clip->samples(), clip->frequency()).fundamentalHz;
     std::printf("%-14s %-11s idle %6.1f Hz  top %6.1f Hz\n", bike.name.c_str(), bike.voice.c_str(), f0 * bike.PitchMin,
                 f0 * bike.PitchMax);
   }

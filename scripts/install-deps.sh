@@ -9,8 +9,8 @@ packages=(
   libopenal-dev libbullet-dev nlohmann-json3-dev
   libcurl4-openssl-dev ca-certificates libsqlite3-dev libcpp-httplib-dev libssl-dev libgumbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libfftw3-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0 libgles2
+  libfftw3-dev
 )
 
 missing=()

@@ -13,17 +13,17 @@
 #include "content/bike_builder.h"
 #include "content/bike_tuning.h"
 #include "engine/audio/engine_voice.h"
-#include "engine/audio/sound_figures.h"
 #include "engine/audio/synth.h"
 #include "ride/speed_noise.h"
 #include "ride/vehicle_audio.h"
+#include "support/sound_figures.h"
 #include "support/test_world.h"
 
 namespace content_test {
 namespace {
 
 using content::BikeTuning;
-using engine::SoundFigures;
+using testing_support::SoundFigures;
 
 SoundFigures Figures(const std::string& voice) {
   const auto clip = content::BikeEngineSound(voice);

@@ -10,11 +10,12 @@
 #include <limits>
 #include <vector>
 
-#include "engine/audio/sound_figures.h"
 #include "engine/audio/synth.h"
+#include "support/sound_figures.h"
 #include "support/test_world.h"
 
 using namespace engine;
+using testing_support::SoundFigures;
 
 namespace {
 

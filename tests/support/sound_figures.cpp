@@ -1,4 +1,4 @@
-#include "engine/audio/sound_figures.h"
+#include "support/sound_figures.h"
 
 #include <fftw3.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <mutex>
 
-namespace engine {
+namespace testing_support {
 
 std::vector<float> SoundFigures::LoopSpectrum(const std::vector<float>& samples, int rate, float maxHz) {
   const size_t n = samples.size();
@@ -68,4 +68,4 @@ SoundFigures SoundFigures::Measure(const std::vector<float>& samples, int rate, 
   return f;
 }
 
-}  // namespace engine
+}  // namespace testing_support

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace engine {
+namespace testing_support {
 
 struct SoundFigures {
   float peak = 0.0f;
@@ -20,10 +20,9 @@ struct SoundFigures {
 
   // `samples` at `rate` per second; a loop is treated as one period of a repeating sound, so its
   // spectrum has lines exactly at multiples of rate / size. Lines are looked for up to `maxHz`.
-  // The spectrum is taken with FFTW; link ht_sound_figures.
   static SoundFigures Measure(const std::vector<float>& samples, int rate, float maxHz = 4000.0f);
   // The magnitude at each multiple of rate / size up to `maxHz` (index k is k x rate / size Hz).
   static std::vector<float> LoopSpectrum(const std::vector<float>& samples, int rate, float maxHz);
 };
 
-}  // namespace engine
+}  // namespace testing_support
