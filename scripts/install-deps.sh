@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev libtsan2
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0 libgles2
+  libfftw3-dev
 )
 
 missing=()

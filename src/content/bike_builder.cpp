@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "content/bike_voice.h"
 #include "content/box_bike.h"
 #include "content/rider_tuck.h"
 #include "content/score_popup.h"
@@ -13,6 +14,7 @@
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_listener.h"
+#include "engine/audio/engine_voice.h"
 #include "engine/audio/synth.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -24,6 +26,7 @@
 #include "ride/camera_lean.h"
 #include "ride/collision_controller.h"
 #include "ride/needle.h"
+#include "ride/speed_noise.h"
 #include "ride/steering_wheel_lean.h"
 #include "ride/vehicle_audio.h"
 #include "ride/wheel_rotator.h"
@@ -40,10 +43,11 @@ namespace {
 
 // The sounds every bike shares; made once, they take a moment to synthesise.
 struct BikeSounds {
-  std::shared_ptr<engine::AudioClip> engine = engine::Synth::EngineLoop();
   std::shared_ptr<engine::AudioClip> gear = engine::Synth::GearClick();
   std::shared_ptr<engine::AudioClip> horn = engine::Synth::Horn();
   std::shared_ptr<engine::AudioClip> crash = engine::Synth::Crash();
+  std::shared_ptr<engine::AudioClip> wind = engine::RideSynth::WindLoop();
+  std::shared_ptr<engine::AudioClip> tyres = engine::RideSynth::TyreLoop();
   // A knock against the rail: the first fifth of a second of the crash, quieter.
   std::shared_ptr<engine::AudioClip> knock = Knock(crash);
 
@@ -249,13 +253,18 @@ GameObject* BuildBike(const BikeTuning& t) {
   crash->scorePosition = scoreAnchor->transform();
 
   auto* audio = bike->AddComponent<ride::VehicleAudio>();
-  audio->EngineSound = sounds.engine;
+  // Only the voices of bikes that are built get made.
+  audio->EngineSound = BikeEngineSound(t.voice);
   audio->gearShiftClip = sounds.gear;
   audio->horn = sounds.horn;
   audio->totalGears = t.totalGears;
   audio->nextGearSpeed = t.nextGearSpeed;
   audio->PitchMin = t.PitchMin;
   audio->PitchMax = t.PitchMax;
+
+  auto* noise = bike->AddComponent<ride::SpeedNoise>();
+  noise->windClip = sounds.wind;
+  noise->tyreClip = sounds.tyres;
 
   auto* wheels = bike->AddComponent<ride::WheelRotator>();
   wheels->wheels = {parts.rearWheel, parts.frontWheel};
@@ -276,8 +285,8 @@ std::vector<engine::Prefab> BikePrefabs(const std::vector<BikeTuning>& table) {
 engine::Prefab ShowroomBike(engine::Prefab rideBike) {
   return [rideBike] {
     GameObject* bike = rideBike();
-    DisableAll<ride::BikeController, ride::CollisionController, ride::VehicleAudio, ride::WheelRotator, ride::Wheelie,
-               ride::CameraLean, ride::SteeringWheelLean, ride::Needle>(bike);
+    DisableAll<ride::BikeController, ride::CollisionController, ride::VehicleAudio, ride::SpeedNoise,
+               ride::WheelRotator, ride::Wheelie, ride::CameraLean, ride::SteeringWheelLean, ride::Needle>(bike);
     if (auto* body = bike->GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
     return bike;
   };

@@ -65,6 +65,14 @@ std::vector<BikeTuning> WithSteerScalesAndModels(std::vector<BikeTuning> bikes) 
   return bikes;
 }
 
+// The engine voices of the built-in bikes, in garage order.
+std::vector<BikeTuning> WithVoices(std::vector<BikeTuning> bikes) {
+  constexpr const char* kVoices[] = {"commuter",   "scrambler", "roadster", "tourer",    "supermoto",
+                                     "cafe_racer", "cruiser",   "sport",    "superbike", "hyperbike"};
+  for (size_t i = 0; i < bikes.size() && i < std::size(kVoices); ++i) bikes[i].voice = kVoices[i];
+  return bikes;
+}
+
 }  // namespace
 
 const std::vector<BikeTuning>& DefaultBikeTunings() {
@@ -81,7 +89,7 @@ const std::vector<BikeTuning>& DefaultBikeTunings() {
       {"Superbike", 172000, "#f1c40f", "#1c2833", "#212f3c", 0.32f, 1.44f, 0.6f, 0.89f, 0.95f, 2, 115000.0f, false, 268.9f, 3.2f, 0.52f, 4.3f, 0.0096f, 6, 270.0f, 0.7f, 1.9f},
       {"Hyperbike", 267000, "#16a085", "#0b1f1a", "#101820", 0.32f, 1.45f, 0.62f, 0.9f, 0.94f, 2, 120000.0f, false, 264.4f, 3.2f, 0.52f, 4.3f, 0.0094f, 6, 286.0f, 0.7f, 1.9f},
   };
-  static const std::vector<BikeTuning> steered = WithSteerScalesAndModels(table);
+  static const std::vector<BikeTuning> steered = WithVoices(WithSteerScalesAndModels(table));
   return steered;
 }
 

@@ -52,9 +52,11 @@ struct BikeTuning {
   // The bike's model under assets/ (a .glb made by tools/models/); empty or unusable: the bike is
   // built from primitives out of the measurements above.
   std::string model{};
+  // The engine's sound, one of the names in content/bike_voice.h.
+  std::string voice = "commuter";
   HT_RECORD(name, price, primaryColor, secondaryColor, riderColor, wheelRadius, wheelBase, tankLength, seatHeight,
             handlebarHeight, fairing, moveSpeed, Boost, mass, drag, leanValue, leanSpeed, steerButtonInput, totalGears,
-            nextGearSpeed, PitchMin, PitchMax, steerScale, model)
+            nextGearSpeed, PitchMin, PitchMax, steerScale, model, voice)
 };
 
 struct BikeTable {
