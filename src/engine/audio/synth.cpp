@@ -33,7 +33,6 @@ std::shared_ptr<AudioClip> Later(std::string name, float seconds, std::function<
 namespace {
 
 constexpr int kRate = Synth::kSampleRate;
-constexpr float kEngineLoopLength = 0.5f;
 constexpr float kHornLength = 0.6f;
 constexpr float kWhooshLength = 0.7f;
 constexpr float kCrashLength = 1.2f;
@@ -49,38 +48,6 @@ float Fade(float t, float attack, float release, float length) {
 }
 
 }  // namespace
-
-static std::vector<float> MakeEngineLoop() {
-  // Every partial is a whole multiple of 2 Hz over half a second, so the loop closes exactly.
-  constexpr float kLength = kEngineLoopLength;
-  constexpr float kFiring = 60.0f;
-  const int n = Samples(kLength, kRate);
-  std::vector<float> out(static_cast<size_t>(n), 0.0f);
-  Noise phases(0x5EED01u);
-  // Half orders (30 Hz steps) give the uneven beat of a twin; the firing orders carry the tone.
-  for (int k = 1; k <= 40; ++k) {
-    const float frequency = kFiring * 0.5f * static_cast<float>(k);
-    const float amplitude = (k % 2 == 0 ? 1.0f : 0.3f) / (1.0f + std::pow(static_cast<float>(k) / 6.0f, 1.4f));
-    const float phase = phases.Next() * kTwoPi;
-    for (int i = 0; i < n; ++i) out[i] += amplitude * std::sin(kTwoPi * frequency * Seconds(i) + phase);
-  }
-  // Intake roar: low-passed noise, filtered round the loop twice so its end meets its start.
-  Noise noise(0x5EED02u);
-  std::vector<float> roar(static_cast<size_t>(n));
-  for (float& r : roar) r = noise.Next();
-  float state = 0.0f;
-  for (int pass = 0; pass < 2; ++pass) {
-    for (float& r : roar) {
-      state += 0.08f * (r - state);
-      if (pass == 1) r = state;
-    }
-  }
-  for (int i = 0; i < n; ++i) {
-    const float pulse = 0.6f + 0.4f * std::sin(kTwoPi * kFiring * Seconds(i));
-    out[i] += 0.9f * roar[i] * pulse;
-  }
-  return synth::Normalise(std::move(out), Synth::kPeak);
-}
 
 static std::vector<float> MakeHorn() {
   constexpr float kLength = kHornLength;
@@ -186,15 +153,14 @@ static std::vector<float> MakeCountdownBeep(float frequency) {
   std::vector<float> out(static_cast<size_t>(n), 0.0f);
   for (int i = 0; i < Samples(kTone, kRate); ++i) {
     const float t = Seconds(i);
-    const float tone = std::sin(kTwoPi * f * t) + 0.25f * std::sin(kTwoPi * 2.0f * f * t) +
-                       0.1f * std::sin(kTwoPi * 3.0f * f * t);
+    const float tone =
+        std::sin(kTwoPi * f * t) + 0.25f * std::sin(kTwoPi * 2.0f * f * t) + 0.1f * std::sin(kTwoPi * 3.0f * f * t);
     out[i] = tone * Fade(t, 0.005f, 0.04f, kTone);
   }
   return synth::Normalise(std::move(out), Synth::kPeak);
 }
 
 // Each clip is made when it is first played or read, not when a scene takes it (see AudioClip::Deferred).
-std::shared_ptr<AudioClip> Synth::EngineLoop() { return synth::Later("EngineLoop", kEngineLoopLength, MakeEngineLoop); }
 std::shared_ptr<AudioClip> Synth::Horn() { return synth::Later("Horn", kHornLength, MakeHorn); }
 std::shared_ptr<AudioClip> Synth::Whoosh() { return synth::Later("Whoosh", kWhooshLength, MakeWhoosh); }
 std::shared_ptr<AudioClip> Synth::Crash() { return synth::Later("Crash", kCrashLength, MakeCrash); }

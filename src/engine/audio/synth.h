@@ -15,8 +15,6 @@ class Synth {
   static constexpr int kSampleRate = 44100;
   static constexpr float kPeak = 0.85f;
 
-  // A half-second engine loop firing at 60 Hz; AudioSource pitch turns it into revs.
-  static std::shared_ptr<AudioClip> EngineLoop();
   // A two-tone horn, 0.6 s.
   static std::shared_ptr<AudioClip> Horn();
   // Air rushing past: a noise band that sweeps up and back down, 0.7 s.

@@ -1,13 +1,13 @@
 // The synthesised sounds: the same every time, loud enough but never clipping, loops without a
 // seam and one-shots that start and end in silence (no click).
 
+#include "engine/audio/synth.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
-
-#include "engine/audio/synth.h"
 
 using namespace engine;
 
@@ -69,10 +69,9 @@ TEST_P(SynthTest, JoinsItsEndsWithoutAClick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sounds, SynthTest,
-                         ::testing::Values(SynthCase{"EngineLoop", Synth::EngineLoop, true, 0.5f, 1.0f},
-                                           SynthCase{"MenuMusic", Synth::MenuMusic, true, 4.0f, 16.0f},
-                                           SynthCase{"CountdownBeep", [] { return Synth::CountdownBeep(); }, true,
-                                                     1.0f, 1.0f},
+                         ::testing::Values(SynthCase{"MenuMusic", Synth::MenuMusic, true, 4.0f, 16.0f},
+                                           SynthCase{"CountdownBeep", [] { return Synth::CountdownBeep(); }, true, 1.0f,
+                                                     1.0f},
                                            SynthCase{"Horn", Synth::Horn, false, 0.3f, 1.0f},
                                            SynthCase{"Whoosh", Synth::Whoosh, false, 0.3f, 1.0f},
                                            SynthCase{"Crash", Synth::Crash, false, 0.5f, 2.0f},
