@@ -34,20 +34,6 @@ void Row(const std::string& name, const std::shared_ptr<engine::AudioClip>& clip
 
 }  // namespace
 
-// Share of the power below `hz`: the thump's weight.
-float PowerBelow(const std::shared_ptr<engine::AudioClip>& clip, float hz) {
-  const std::vector<float> spectrum =
-      testing_support::SoundFigures::LoopSpectrum(clip->samples(), clip->frequency(), 4000.0f);
-  const float binHz = static_cast<float>(clip->frequency()) / static_cast<float>(clip->frameCount());
-  double below = 0.0, total = 0.0;
-  for (size_t k = 1; k < spectrum.size(); ++k) {
-    const double power = static_cast<double>(spectrum[k]) * spectrum[k];
-    total += power;
-    if (static_cast<float>(k) * binHz < hz) below += power;
-  }
-  return total > 0.0 ? static_cast<float>(below / total) : 0.0f;
-}
-
 int main() {
   std::printf("Engine voices (clip at pitch 1):\n");
   for (const content::NamedVoice& v : content::BikeVoices()) {
@@ -57,7 +43,7 @@ int main() {
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     Row(v.name, clip, true);
     std::printf("%-14s cylinders %d, power below 150 Hz %4.1f%%, made in %.1f ms\n", "", v.voice.cylinders(),
-                100.0f * PowerBelow(clip, 150.0f), ms);
+                100.0f * testing_support::SoundFigures::PowerBelow(clip->samples(), clip->frequency(), 150.0f), ms);
   }
   std::printf("\nBikes, engine line at idle and at the top of the revs:\n");
   for (const content::BikeTuning& bike : content::DefaultBikeTunings()) {

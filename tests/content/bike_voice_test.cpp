@@ -33,15 +33,7 @@ SoundFigures Figures(const std::string& voice) {
 // Share of the spectrum's power below `hz`.
 float PowerBelow(const std::string& voice, float hz) {
   const auto clip = content::BikeEngineSound(voice);
-  const std::vector<float> spectrum = SoundFigures::LoopSpectrum(clip->samples(), clip->frequency(), 4000.0f);
-  const float binHz = static_cast<float>(clip->frequency()) / static_cast<float>(clip->frameCount());
-  double below = 0.0, total = 0.0;
-  for (size_t k = 1; k < spectrum.size(); ++k) {
-    const double power = static_cast<double>(spectrum[k]) * spectrum[k];
-    total += power;
-    if (static_cast<float>(k) * binHz < hz) below += power;
-  }
-  return static_cast<float>(below / total);
+  return SoundFigures::PowerBelow(clip->samples(), clip->frequency(), hz);
 }
 
 size_t Rank(const std::string& voice) {

@@ -8,6 +8,19 @@
 
 namespace testing_support {
 
+float SoundFigures::PowerBelow(const std::vector<float>& samples, int rate, float hz) {
+  const std::vector<float> spectrum = LoopSpectrum(samples, rate, 4000.0f);
+  if (samples.empty()) return 0.0f;
+  const float binHz = static_cast<float>(rate) / static_cast<float>(samples.size());
+  double below = 0.0, total = 0.0;
+  for (size_t k = 1; k < spectrum.size(); ++k) {
+    const double power = static_cast<double>(spectrum[k]) * spectrum[k];
+    total += power;
+    if (static_cast<float>(k) * binHz < hz) below += power;
+  }
+  return total > 0.0 ? static_cast<float>(below / total) : 0.0f;
+}
+
 std::vector<float> SoundFigures::LoopSpectrum(const std::vector<float>& samples, int rate, float maxHz) {
   const size_t n = samples.size();
   if (n < 2 || rate <= 0) return {};

@@ -23,6 +23,8 @@ struct SoundFigures {
   static SoundFigures Measure(const std::vector<float>& samples, int rate, float maxHz = 4000.0f);
   // The magnitude at each multiple of rate / size up to `maxHz` (index k is k x rate / size Hz).
   static std::vector<float> LoopSpectrum(const std::vector<float>& samples, int rate, float maxHz);
+  // The share of a loop's power (up to 4 kHz) in the lines below `hz`: how much of it is thump.
+  static float PowerBelow(const std::vector<float>& samples, int rate, float hz);
 };
 
 }  // namespace testing_support
