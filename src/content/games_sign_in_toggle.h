@@ -1,6 +1,6 @@
 #pragma once
 // The games service's sign-in button: pressing it signs in, or out when signed in (the hub's
-// GoogleSignIn), and its caption says which it will do. The garage's top bar and the settings
+// GoogleSignIn), and its caption says which it will do, in the player's language. The garage's top bar and the settings
 // panel each carry one.
 
 #include <string>
@@ -10,13 +10,17 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 
+namespace menus {
+class UITextObserver;
+}
+
 namespace content {
 
 class GamesSignInToggle : public engine::Component {
  public:
   engine::Ref<engine::ui::Text> caption;
-  std::string signInCaption = "SIGN IN";
-  std::string signOutCaption = "SIGN OUT";
+  // The caption's translation, keyed "SIGN_IN" or "SIGN_OUT" by the state.
+  engine::Ref<menus::UITextObserver> translation;
 
   // Makes `button` the toggle, with its own caption kept up to date.
   static GamesSignInToggle* Attach(engine::ui::Button* button);
