@@ -114,13 +114,13 @@ void GamesSandbox::Authenticate(AuthAnswer answer, bool mayAsk) {
 }
 
 void GamesSandbox::AskPlayer() {
-  engine::DialogSpec spec;
-  spec.title = "Sign in to play games";
-  spec.message =
+  engine::DialogSpec prompt;
+  prompt.title = "Sign in to play games";
+  prompt.message =
       "Play as " + settings_.playerName + "? Your scores, achievements and saved game stay with this player.";
-  spec.yesLabel = "SIGN IN";
-  spec.noLabel = "CANCEL";
-  dialog_ = engine::Overlay::Get().ShowDialog(spec, [this](bool yes) {
+  prompt.yesLabel = "SIGN IN";
+  prompt.noLabel = "CANCEL";
+  dialog_ = engine::Overlay::Get().ShowDialog(prompt, [this](bool yes) {
     dialog_ = 0;
     cancelledThisRun_ = !yes;
     if (yes) cloud_.SetAccepted(true);
