@@ -5,6 +5,7 @@
 
 #include "content/bike_builder.h"
 #include "content/bike_tuning.h"
+#include "content/lamp.h"
 #include "content/level_theme.h"
 #include "content/settings_panel.h"
 #include "content/solid.h"
@@ -44,17 +45,6 @@ constexpr engine::Vector2 kCentre{0.5f, 0.5f};
 // Long enough to see the loading screen rather than a flicker.
 constexpr float kFirstRideDelay = 0.5f;
 
-// A point lamp of the showroom.
-void Lamp(const char* name, const Vector3& at, const Color& color, float intensity, float range) {
-  GameObject* lamp = GameObject::Create(name);
-  lamp->transform()->SetPosition(at);
-  auto* light = lamp->AddComponent<engine::Light>();
-  light->type = engine::LightType::Point;
-  light->color = color;
-  light->intensity = intensity;
-  light->range = range;
-}
-
 // The player's current bike on a turntable in a dark showroom: walls with glowing strips all
 // round (the camera circles the bike), a warm key lamp and a cool rim lamp, and the camera circling.
 void BuildShowroom() {
@@ -93,8 +83,10 @@ void BuildShowroom() {
   auto* fill = sun->AddComponent<engine::Light>();
   fill->intensity = 0.55f;
   sun->transform()->SetEulerAngles({50.0f, -35.0f, 0.0f});
-  Lamp("KeyLamp", {2.5f, 3.2f, -2.5f}, Color(1.0f, 0.86f, 0.66f, 1.0f), 1.6f, 9.0f);
-  Lamp("RimLamp", {-2.8f, 2.4f, 2.6f}, Color(0.45f, 0.65f, 1.0f, 1.0f), 1.3f, 8.0f);
+  AddLamp("KeyLamp", nullptr,
+          {.at = {2.5f, 3.2f, -2.5f}, .color = Color(1.0f, 0.86f, 0.66f, 1.0f), .intensity = 1.6f, .range = 9.0f});
+  AddLamp("RimLamp", nullptr,
+          {.at = {-2.8f, 2.4f, 2.6f}, .color = Color(0.45f, 0.65f, 1.0f, 1.0f), .intensity = 1.3f, .range = 8.0f});
   engine::RenderService::Get().settings.ambientLight = Color(0.22f, 0.23f, 0.27f, 1.0f);
 
   const auto prefabs = BikePrefabs(BikeTunings());

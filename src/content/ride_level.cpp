@@ -5,6 +5,7 @@
 
 #include "content/bike_builder.h"
 #include "content/bike_tuning.h"
+#include "content/lamp.h"
 #include "content/pause_panel.h"
 #include "content/rate_panel.h"
 #include "content/ride_feedback.h"
@@ -328,23 +329,17 @@ engine::Prefab WithHeadlight(engine::Prefab bike) {
   return [bike = std::move(bike)] {
     GameObject* made = bike();
     if (!made) return made;
-    GameObject* beam = GameObject::Create("Headlight", made->transform());
-    beam->transform()->SetLocalPosition({0.0f, 1.1f, 0.9f});
-    beam->transform()->SetLocalEulerAngles({10.0f, 0.0f, 0.0f});
-    auto* light = beam->AddComponent<engine::Light>();
-    light->type = engine::LightType::Spot;
-    light->color = Color(1.0f, 0.96f, 0.86f, 1.0f);
-    light->intensity = 2.2f;
-    light->range = 40.0f;
-    light->spotAngle = 50.0f;
+    AddLamp("Headlight", made->transform(),
+            {.type = engine::LightType::Spot,
+             .at = {0.0f, 1.1f, 0.9f},
+             .aim = {10.0f, 0.0f, 0.0f},
+             .color = Color(1.0f, 0.96f, 0.86f, 1.0f),
+             .intensity = 2.2f,
+             .range = 40.0f,
+             .spotAngle = 50.0f});
     // A glow around the bike itself, so it reads against the dark road from the chase camera.
-    GameObject* glow = GameObject::Create("BikeGlow", made->transform());
-    glow->transform()->SetLocalPosition({0.0f, 2.2f, -1.2f});
-    auto* fill = glow->AddComponent<engine::Light>();
-    fill->type = engine::LightType::Point;
-    fill->color = Color(0.75f, 0.82f, 1.0f, 1.0f);
-    fill->intensity = 1.2f;
-    fill->range = 6.0f;
+    AddLamp("BikeGlow", made->transform(),
+            {.at = {0.0f, 2.2f, -1.2f}, .color = Color(0.75f, 0.82f, 1.0f, 1.0f), .intensity = 1.2f, .range = 6.0f});
     return made;
   };
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 
+#include "content/lamp.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
@@ -128,15 +129,14 @@ void AddLamps(GameObject* root, const VehicleKind& k, bool night) {
   root->AddComponent<traffic::VehicleLamps>()->tail = tailLamps;
   if (!night) return;
   // At night the head lamps light the road ahead of the vehicle.
-  GameObject* beam = GameObject::Create("Headlight", root->transform());
-  beam->transform()->SetLocalPosition({0.0f, kRideHeight + 0.8f, k.length * 0.5f + 0.4f});
-  beam->transform()->SetLocalEulerAngles({12.0f, 0.0f, 0.0f});
-  auto* light = beam->AddComponent<engine::Light>();
-  light->type = engine::LightType::Spot;
-  light->color = Color(1.0f, 0.93f, 0.78f, 1.0f);
-  light->intensity = 1.6f;
-  light->range = 24.0f;
-  light->spotAngle = 55.0f;
+  AddLamp("Headlight", root->transform(),
+          {.type = engine::LightType::Spot,
+           .at = {0.0f, kRideHeight + 0.8f, k.length * 0.5f + 0.4f},
+           .aim = {12.0f, 0.0f, 0.0f},
+           .color = Color(1.0f, 0.93f, 0.78f, 1.0f),
+           .intensity = 1.6f,
+           .range = 24.0f,
+           .spotAngle = 55.0f});
 }
 
 engine::BoxCollider* Volume(const std::string& name, GameObject* root, const Vector3& at, const Vector3& size) {
