@@ -105,6 +105,20 @@ std::shared_ptr<engine::Mesh> LampsFor(const VehicleKind& k, bool front) {
   return mesh;
 }
 
+// One side's indicators, white: a small lamp at each corner.
+std::shared_ptr<engine::Mesh> IndicatorsFor(const VehicleKind& k, bool right) {
+  static std::map<std::string, std::shared_ptr<engine::Mesh>> cache;
+  auto& mesh = cache[k.name + (right ? "/right" : "/left")];
+  if (mesh) return mesh;
+  MeshBuilder m;
+  const float x = (right ? 1.0f : -1.0f) * (k.width * 0.5f - 0.06f);
+  for (float end : {-1.0f, 1.0f}) {
+    m.AddBox({0.14f, 0.12f, 0.08f}, Place({x, kRideHeight + 0.45f, end * (k.length * 0.5f + 0.02f)}));
+  }
+  mesh = m.Build();
+  return mesh;
+}
+
 // Lamps glow whatever the light: they are drawn as they are, and tinted per vehicle (the tail
 // lamps brighten on the brakes).
 const std::shared_ptr<engine::Material>& LampMaterial() {
@@ -126,7 +140,17 @@ void AddLamps(GameObject* root, const VehicleKind& k, bool night) {
   auto* tailLamps = tail->AddComponent<engine::MeshRenderer>();
   tailLamps->mesh = LampsFor(k, false);
   tailLamps->SetMaterial(LampMaterial());
-  root->AddComponent<traffic::VehicleLamps>()->tail = tailLamps;
+  auto* lamps = root->AddComponent<traffic::VehicleLamps>();
+  lamps->tail = tailLamps;
+  for (bool right : {false, true}) {
+    GameObject* side = GameObject::Create(right ? "RightIndicators" : "LeftIndicators", root->transform());
+    auto* indicators = side->AddComponent<engine::MeshRenderer>();
+    indicators->mesh = IndicatorsFor(k, right);
+    indicators->SetMaterial(LampMaterial());
+    indicators->color = Color(1.0f, 0.62f, 0.08f, 1.0f);
+    indicators->SetEnabled(false);
+    (right ? lamps->rightIndicators : lamps->leftIndicators) = indicators;
+  }
   if (!night) return;
   // At night the head lamps light the road ahead of the vehicle.
   AddLamp("Headlight", root->transform(),

@@ -8,6 +8,7 @@
 //     Body                the model, no collider
 //     HeadLamps, TailLamps  the lamps, drawn unlit (VehicleLamps brightens the tail lamps on the
 //                         brakes); at night also Headlight, a spot light on the road ahead
+//     LeftIndicators, RightIndicators  blinking while the vehicle changes lane to that side
 //     RaycastSpot         just in front of the bumper, so the ray starts clear of the vehicle
 //     NearPass            trigger volume with ScoreTrigger, a lane-splitting gap around the body
 //     RightSensor, LeftSensor   triggers with AIMoveTrigger over the neighbouring lanes

@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/quality_settings.h"
 #include "ride/ride_stats.h"
 
 namespace ride {
@@ -38,7 +39,9 @@ void CrashMoment::Burst() {
   engine::GameObject* player = engine::GameObject::FindWithTag("Player");
   if (!player || !sparkMesh) return;
   const Vector3 at = player->transform()->position() + Vector3(0.0f, 0.4f, 0.6f);
-  for (int i = 0; i < sparks; ++i) {
+  // The lowest quality level keeps a few, for a slow machine.
+  const int count = engine::QualitySettings::GetQualityLevel() == 0 ? sparks / 4 : sparks;
+  for (int i = 0; i < count; ++i) {
     engine::GameObject* go = engine::GameObject::Create("Spark");
     go->transform()->SetPosition(at);
     auto* renderer = go->AddComponent<engine::MeshRenderer>();

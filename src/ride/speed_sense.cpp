@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
+#include "engine/render/quality_settings.h"
 #include "engine/ui/rect_transform.h"
 
 namespace ride {
@@ -56,6 +57,8 @@ void SpeedSense::LateUpdate() {
   if (view) view->fieldOfView = baseFieldOfView + widenBy * rush_;
 
   const float now = engine::Time::time();
+  // The lowest quality level leaves the streaks out, for a slow machine; the lens still widens.
+  const bool streaking = engine::QualitySettings::GetQualityLevel() > 0;
   for (size_t i = 0; i < streaks.size() && i < rests_.size(); ++i) {
     engine::ui::Image* streak = streaks[i].get();
     if (!streak) continue;
@@ -66,7 +69,7 @@ void SpeedSense::LateUpdate() {
     if (auto* rect = streak->GetComponent<engine::ui::RectTransform>())
       rect->anchoredPosition = {rest.x + outward * streakTravel * loop, rest.y};
     // Brightest mid-run, gone at both ends of it.
-    streak->color.a = 0.45f * streakRush_ * std::sin(loop * 3.14159265f);
+    streak->color.a = streaking ? 0.45f * streakRush_ * std::sin(loop * 3.14159265f) : 0.0f;
   }
 }
 

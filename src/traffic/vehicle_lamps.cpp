@@ -24,6 +24,18 @@ void VehicleLamps::Update() {
   }
   speed_ = speed;
   if (tail) tail->color = onTheBrakes() ? braking : driving;
+
+  // Indicating while the lane change is under way (the move goes one lane over from where it began).
+  const auto* car = GetComponent<TrafficCar>();
+  const float x = transform()->position().x;
+  indicating_ = 0;
+  if (car && car->enabled() && car->isActive) {
+    if (car->moveRight && x < car->sideMoveTemp + car->sideMoveAmount - 0.05f) indicating_ = 1;
+    if (car->moveLeft && x > car->sideMoveTemp - car->sideMoveAmount + 0.05f) indicating_ = -1;
+  }
+  const bool lit = std::fmod(now_ * blinksPerSecond, 1.0f) < 0.5f;
+  if (leftIndicators) leftIndicators->SetEnabled(indicating_ < 0 && lit);
+  if (rightIndicators) rightIndicators->SetEnabled(indicating_ > 0 && lit);
 }
 
 }  // namespace traffic

@@ -113,5 +113,34 @@ TEST_F(TrafficTemplates, TailLampsBrightenOnTheBrakesAndHeadLampsLightTheRoadAtN
   }
 }
 
+// The indicators blink on the side the vehicle moves to, only while the lane change is under way.
+TEST_F(TrafficTemplates, IndicatorsBlinkOnTheSideOfALaneChangeUntilItIsDone) {
+  TrafficOptions options;
+  options.isActive = true;
+  GameObject* v = content::BuildTrafficVehicle(VehicleKinds()[0], options);
+  v->transform()->SetPosition({0.0f, 0.1f, 0.0f});
+  auto* lamps = v->GetComponent<traffic::VehicleLamps>();
+  auto* car = v->GetComponent<traffic::TrafficCar>();
+  ASSERT_NE(lamps, nullptr);
+  world.StepSeconds(1.0);
+  EXPECT_EQ(lamps->indicating(), 0);
+  EXPECT_FALSE(lamps->rightIndicators->enabled());
+  car->sideMoveTemp = v->transform()->position().x;
+  car->moveRight = true;
+  int litFrames = 0, frames = 0;
+  while (lamps->indicating() != 0 || frames == 0) {
+    world.Step();
+    ++frames;
+    if (lamps->rightIndicators->enabled()) ++litFrames;
+    EXPECT_FALSE(lamps->leftIndicators->enabled());
+    ASSERT_LT(frames, 600) << "the lane change never ended";
+  }
+  EXPECT_GT(litFrames, frames / 4) << "lit about half the time";
+  EXPECT_LT(litFrames, frames * 3 / 4) << "and dark the other half";
+  world.Step();
+  EXPECT_FALSE(lamps->rightIndicators->enabled()) << "dark once it is in its lane";
+  EXPECT_NEAR(v->transform()->position().x, car->sideMoveTemp + car->sideMoveAmount, 0.3f);
+}
+
 }  // namespace
 }  // namespace content_test

@@ -8,6 +8,7 @@
 #include "bike_fixture.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_builder.h"
+#include "engine/render/quality_settings.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "ride/crash_moment.h"
@@ -202,6 +203,15 @@ TEST_F(SpeedSenseTest, TheLensWidensWithTheBikesRealSpeedAndCalmsWhenItSlows) {
     }
     EXPECT_EQ(brightest > 0.05f, c.streaks) << c.speed;
   }
+  // On the lowest quality level a slow machine is spared the streaks; the lens still widens.
+  engine::QualitySettings::SetQualityLevel(0);
+  float brightest = 0.0f;
+  for (int i = 0; i < 120; ++i) {
+    RideAt(300.0f, kFrame);
+    brightest = std::max(brightest, sense->streaks.front()->color.a);
+  }
+  EXPECT_EQ(brightest, 0.0f);
+  EXPECT_GT(camera->fieldOfView, 68.0f);
 }
 
 TEST_F(RideTest, ACrashBurstsSparksThatDieOutAndJoltsTheCameraBackToRest) {
