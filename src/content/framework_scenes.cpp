@@ -304,9 +304,10 @@ void BuildLoginScene(engine::SceneStages&) {
                             {"LoginFacebook", "FACEBOOK", &accounts::LoginSceneCalls::Facebook},
                             {"LoginTwitter", "TWITTER", &accounts::LoginSceneCalls::Twitter}};
   float y = 60.0f;
-  for (const auto& [name, caption, press] : choices) {
+  for (const Choice& choice : choices) {
+    const auto press = choice.press;
     ui::Button* button =
-        MakeButton(name, canvas->transform(), kCentre, {0.0f, y}, {420.0f, 76.0f}, caption, kAmber, 30);
+        MakeButton(choice.name, canvas->transform(), kCentre, {0.0f, y}, {420.0f, 76.0f}, choice.caption, kAmber, 30);
     button->onClick.AddListener([calls, press] {
       if (calls) (calls.get()->*press)();
     });
