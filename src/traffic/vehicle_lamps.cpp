@@ -9,6 +9,7 @@ namespace traffic {
 
 void VehicleLamps::Start() {
   lastZ_ = transform()->position().z;
+  car_ = GetComponent<TrafficCar>();
   if (tail) tail->color = driving;
 }
 
@@ -26,7 +27,7 @@ void VehicleLamps::Update() {
   if (tail) tail->color = onTheBrakes() ? braking : driving;
 
   // Indicating while the lane change is under way (the move goes one lane over from where it began).
-  const auto* car = GetComponent<TrafficCar>();
+  const TrafficCar* car = car_.get();
   const float x = transform()->position().x;
   indicating_ = 0;
   if (car && car->enabled() && car->isActive) {

@@ -41,6 +41,7 @@ class VehicleLamps : public engine::Component {
   float brakingUntil_ = -1.0f;
   float now_ = 0.0f;
   int indicating_ = 0;
+  engine::Ref<TrafficCar> car_;
 };
 
 }  // namespace traffic
