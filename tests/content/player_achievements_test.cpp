@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -151,22 +152,27 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlayerAchievementsTest, OnlyOneWheelieHeldFiveSecondsUnlocksTheWheelie) {
   Load();
   Ride(6.0);
+  // Nothing on the road while the wheelies are timed: a vehicle in the way would slow the bike
+  // below wheelie speed and end one early, whatever the spawner happened to pick.
+  const auto holdFor = [&](double seconds) {
+    for (int frame = 0; frame < static_cast<int>(std::lround(seconds * 60.0)); ++frame) ClearTheRoad();
+  };
   auto* wheelie = FindObjectOfType<ride::Wheelie>();
   ASSERT_NE(wheelie, nullptr);
   ASSERT_TRUE(wheelie->canWheelie);
   // Two wheelies of three seconds each are not one of five.
   for (int i = 0; i < 2; ++i) {
     wheelie->WheelieInput();
-    world.StepSeconds(3.0);
+    holdFor(3.0);
     ASSERT_TRUE(Controller()->isWheelie);
     wheelie->WheelieInput();
     world.Step();
   }
   EXPECT_EQ(Unlocks("Wheelie5s"), 0);
   wheelie->WheelieInput();
-  world.StepSeconds(4.5);
+  holdFor(4.5);
   EXPECT_EQ(Unlocks("Wheelie5s"), 0);
-  world.StepSeconds(0.7);
+  holdFor(0.7);
   ASSERT_TRUE(Controller()->isWheelie);
   EXPECT_EQ(Unlocks("Wheelie5s"), 1);
 }
