@@ -27,8 +27,9 @@ int RideEveryRideOnAutopilot() {
     }
     if (!found) engine::Log::Error("Autopilot: " + scene.name + " has no steer buttons; steering with the usual value");
     engine::Log::Info("Autopilot riding " + scene.name);
-    // The demo skips the title menu, whose start asks for the first videos; a video must be on
-    // its way for WATCH after a crash. A cycle already under way or a loaded video is kept.
+    // A video must be on its way for WATCH after a crash in every ride, also after a cycle that
+    // ended without one (the run asks for the first ads as the title menu would). A cycle already
+    // under way or a loaded video is kept.
     if (framework::PluginManager::Instance) framework::PluginManager::Instance->RequestRewardedVideoAd();
   });
 }

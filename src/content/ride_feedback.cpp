@@ -108,11 +108,15 @@ void BuildCrashMoment(GameObject* camera) {
     return shape.Build();
   }();
   moment->sparkMesh = spark;
-  auto material = std::make_shared<engine::Material>();
-  material->color = Color(1.0f, 0.75f, 0.3f, 1.0f);
-  material->emissionColor = Color(1.0f, 0.6f, 0.15f, 1.0f);
-  material->unlit = true;
-  moment->sparkMaterial = material;
+  // One material for every ride's sparks, so they draw together as the mesh does.
+  static const std::shared_ptr<engine::Material> glow = [] {
+    auto material = std::make_shared<engine::Material>();
+    material->color = Color(1.0f, 0.75f, 0.3f, 1.0f);
+    material->emissionColor = Color(1.0f, 0.6f, 0.15f, 1.0f);
+    material->unlit = true;
+    return material;
+  }();
+  moment->sparkMaterial = glow;
 }
 
 }  // namespace content

@@ -36,7 +36,7 @@ void NearMissBanner::Update() {
 void NearMissBanner::Pop(long long earned) {
   const float now = engine::Time::time();
   run_ = now - lastPass_ <= runWindow ? run_ + 1 : 1;
-  lastPass_ = poppedAt_ = now;
+  lastPass_ = now;
   engine::ui::SetText(amount, (run_ > 1 ? "x" + std::to_string(run_) + " " : std::string()) + "+" +
                                   std::to_string(std::max(0LL, earned)));
   if (banner) banner->SetActive(true);
@@ -44,7 +44,7 @@ void NearMissBanner::Pop(long long earned) {
 
 void NearMissBanner::Animate() {
   if (!banner || !banner->activeSelf()) return;
-  const float t = (engine::Time::time() - poppedAt_) / showFor;
+  const float t = (engine::Time::time() - lastPass_) / showFor;
   if (t >= 1.0f) {
     banner->SetActive(false);
     return;

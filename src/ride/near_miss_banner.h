@@ -50,8 +50,7 @@ class NearMissBanner : public engine::Component {
   long long startCoins_ = 0;
   int startPasses_ = 0;
   int run_ = 0;
-  float lastPass_ = -1e9f;
-  float poppedAt_ = -1e9f;
+  float lastPass_ = -1e9f;  // when the banner last popped
   engine::Vector2 home_{0.0f, 0.0f};
   float captionSize_ = 40.0f;
   float amountSize_ = 40.0f;

@@ -16,12 +16,12 @@ void VehicleLamps::Start() {
 void VehicleLamps::Update() {
   const float dt = engine::Time::deltaTime();
   if (dt <= 0.0f) return;  // paused: the lamps hold
-  now_ = engine::Time::time();
+  const float now = engine::Time::time();
   const float z = transform()->position().z;
   const float speed = std::fabs(z - lastZ_) / dt;
   lastZ_ = z;
   if (speed_ >= 0.0f && ((speed_ - speed) / dt > brakeDeceleration || speed < standStill)) {
-    brakingUntil_ = now_ + holdSeconds;
+    brakingUntil_ = now + holdSeconds;
   }
   speed_ = speed;
   if (tail) tail->color = onTheBrakes() ? braking : driving;
@@ -34,7 +34,7 @@ void VehicleLamps::Update() {
     if (car->moveRight && x < car->sideMoveTemp + car->sideMoveAmount - 0.05f) indicating_ = 1;
     if (car->moveLeft && x > car->sideMoveTemp - car->sideMoveAmount + 0.05f) indicating_ = -1;
   }
-  const bool lit = std::fmod(now_ * blinksPerSecond, 1.0f) < 0.5f;
+  const bool lit = std::fmod(now * blinksPerSecond, 1.0f) < 0.5f;
   if (leftIndicators) leftIndicators->SetEnabled(indicating_ < 0 && lit);
   if (rightIndicators) rightIndicators->SetEnabled(indicating_ > 0 && lit);
 }

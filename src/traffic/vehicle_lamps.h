@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/time.h"
 #include "engine/render/color.h"
 #include "engine/render/mesh_renderer.h"
 #include "traffic/traffic_car.h"
@@ -28,7 +29,7 @@ class VehicleLamps : public engine::Component {
   // Braking shows at least this long, so a touch of the brakes is seen.
   float holdSeconds = 0.4f;
 
-  bool onTheBrakes() const { return brakingUntil_ > now_; }
+  bool onTheBrakes() const { return brakingUntil_ > engine::Time::time(); }
   // -1 left, 1 right, 0 none: the side the vehicle is moving to.
   int indicating() const { return indicating_; }
 
@@ -39,7 +40,6 @@ class VehicleLamps : public engine::Component {
   float lastZ_ = 0.0f;
   float speed_ = -1.0f;  // unknown until the second frame
   float brakingUntil_ = -1.0f;
-  float now_ = 0.0f;
   int indicating_ = 0;
   engine::Ref<TrafficCar> car_;
 };
